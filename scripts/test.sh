@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
+
+"${root}/scripts/install-deps.sh"
+"${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=ON
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
