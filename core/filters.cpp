@@ -19,8 +19,7 @@ std::optional<std::string> FactorDensityText(std::string_view factor, char decim
     return TruncateToText(DensityOf(*x), 100, decimalSeparator);
 }
 
-std::optional<Combination> CombineFilters(std::span<const FilterEntry> filters,
-                                          char decimalSeparator)
+std::optional<Combination> CombineFilters(std::span<const FilterEntry> filters, char decimalSeparator)
 {
     float product = 1.0F;
     for (const FilterEntry &filter : filters) {

@@ -34,8 +34,7 @@ struct Combination {
 // must have passed their checks. No value when an entry is not numeric or
 // the combined factor leaves the single range (seven X filters of 1000000);
 // the caller then keeps its previous results.
-std::optional<Combination> CombineFilters(std::span<const FilterEntry> filters,
-                                          char decimalSeparator);
+std::optional<Combination> CombineFilters(std::span<const FilterEntry> filters, char decimalSeparator);
 
 struct TransferTexts {
     std::string densityText;  // the combined density truncated to one decimal

@@ -85,15 +85,14 @@ std::optional<std::string> Normalise(std::string_view text, char decimalSeparato
 // correctly rounded and locale-independent, then brings the text to the
 // program's form: capital E, at least two exponent digits, the given
 // separator.
-template <typename Real>
-std::string WriteGeneral(Real value, int significantDigits, char decimalSeparator)
+template <typename Real> std::string WriteGeneral(Real value, int significantDigits, char decimalSeparator)
 {
     if (value == 0) {
         return "0";
     }
     char buffer[64];
-    const auto result = std::to_chars(
-        buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
     std::string text(buffer, result.ptr);
     for (char &c : text) {
         if (c == 'e') {
@@ -107,10 +106,7 @@ std::string WriteGeneral(Real value, int significantDigits, char decimalSeparato
 
 }  // namespace
 
-bool IsNumeric(std::string_view text, char decimalSeparator)
-{
-    return ParseDouble(text, decimalSeparator).has_value();
-}
+bool IsNumeric(std::string_view text, char decimalSeparator) { return ParseDouble(text, decimalSeparator).has_value(); }
 
 std::optional<double> ParseDouble(std::string_view text, char decimalSeparator)
 {
@@ -151,15 +147,9 @@ std::optional<float> RoundToSingle(double value)
     return static_cast<float>(value);
 }
 
-std::string SingleToText(float value, char decimalSeparator)
-{
-    return WriteGeneral(value, 7, decimalSeparator);
-}
+std::string SingleToText(float value, char decimalSeparator) { return WriteGeneral(value, 7, decimalSeparator); }
 
-std::string DoubleToText(double value, char decimalSeparator)
-{
-    return WriteGeneral(value, 15, decimalSeparator);
-}
+std::string DoubleToText(double value, char decimalSeparator) { return WriteGeneral(value, 15, decimalSeparator); }
 
 double Int(double value) { return std::floor(value); }
 

@@ -40,11 +40,8 @@ std::optional<PhaseInfo> LookupPhase(std::string_view key)
     return std::nullopt;
 }
 
-std::optional<Exposure> ExposureTime(std::string_view fNumber,
-                                     std::string_view iso,
-                                     std::string_view factor,
-                                     double phaseConstant,
-                                     char decimalSeparator)
+std::optional<Exposure> ExposureTime(std::string_view fNumber, std::string_view iso, std::string_view factor,
+                                     double phaseConstant, char decimalSeparator)
 {
     const std::optional<double> f = ParseDouble(fNumber, decimalSeparator);
     const std::optional<double> sensitivity = ParseDouble(iso, decimalSeparator);

@@ -48,10 +48,7 @@ struct Exposure {
 // numeric, or an f-number so small that the time vanishes in single
 // precision (or a product that leaves the single range), where a reciprocal
 // would be undefined.
-std::optional<Exposure> ExposureTime(std::string_view fNumber,
-                                     std::string_view iso,
-                                     std::string_view factor,
-                                     double phaseConstant,
-                                     char decimalSeparator);
+std::optional<Exposure> ExposureTime(std::string_view fNumber, std::string_view iso, std::string_view factor,
+                                     double phaseConstant, char decimalSeparator);
 
 }  // namespace ombrafot

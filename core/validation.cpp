@@ -72,9 +72,8 @@ bool CheckFilter(const FilterEntry &filter, char decimalSeparator)
 
 bool CheckFi(std::span<const FilterEntry> filters, char decimalSeparator)
 {
-    return std::all_of(filters.begin(), filters.end(), [decimalSeparator](const FilterEntry &filter) {
-        return CheckFilter(filter, decimalSeparator);
-    });
+    return std::all_of(filters.begin(), filters.end(),
+                       [decimalSeparator](const FilterEntry &filter) { return CheckFilter(filter, decimalSeparator); });
 }
 
 }  // namespace ombrafot

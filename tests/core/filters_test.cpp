@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct DensityCase {
     const char *density;
 };
 
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const DensityCase &c, std::ostream *os) { *os << c.name; }
+
 class FactorDensity : public ::testing::TestWithParam<std::tuple<DensityCase, char>> {};
 
 TEST_P(FactorDensity, IsTruncatedToTwoDecimalsAfterTheSingleRounding)
@@ -37,10 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(DensityCase{"the_default_factor", "100000", "5"},
                                          DensityCase{"a_thousand_is_3_not_2_99", "1000", "3"},
                                          DensityCase{"a_million_is_6", "1000000", "6"},
-                                         DensityCase{"no_filter_is_0", "1", "0"},
-                                         DensityCase{"3_16", "3.16", "0.49"},
-                                         DensityCase{"2", "2", "0.3"},
-                                         DensityCase{"3_9", "3.9", "0.59"},
+                                         DensityCase{"no_filter_is_0", "1", "0"}, DensityCase{"3_16", "3.16", "0.49"},
+                                         DensityCase{"2", "2", "0.3"}, DensityCase{"3_9", "3.9", "0.59"},
                                          DensityCase{"the_largest_factor", "1000000000", "9"},
                                          DensityCase{"the_single_rounding_lowers_144544", "144544", "5.15"},
                                          DensityCase{"the_single_rounding_lifts_1_7782794", "1.7782794", "0.25"},
@@ -66,6 +69,9 @@ struct CombinationCase {
     const char *transferDensity;
     const char *transferFactor;
 };
+
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const CombinationCase &c, std::ostream *os) { *os << c.name; }
 
 class Combinations : public ::testing::TestWithParam<std::tuple<CombinationCase, char>> {};
 
@@ -106,42 +112,72 @@ std::vector<FilterEntry> SixMillionsAnd(const char *seventh)
 INSTANTIATE_TEST_SUITE_P(
     Golden, Combinations,
     ::testing::Combine(
-        ::testing::Values(
-            CombinationCase{"the_window_defaults_x100_and_nd1",
-                            {{"100", FilterKind::X}, {"1", FilterKind::ND}},
-                            1000,
-                            "1000",
-                            "3",
-                            "3",
-                            "1000"},
-            CombinationCase{"two_nd_0_3", {{"0.3", FilterKind::ND}, {"0.3", FilterKind::ND}}, 3.9810719490051269531,
-                            "3.981072", "0.6", "0.6", "3.9"},
-            CombinationCase{"two_nd_6_1_read_as_singles", {{"6.1", FilterKind::ND}, {"6.1", FilterKind::ND}},
-                            1584892477440, "1.584892E+12", "12.19", "12.1", "1.584892E+12"},
-            CombinationCase{"x1_with_nd_0_32_truncates_to_0_31", {{"1", FilterKind::X}, {"0.32", FilterKind::ND}}, 0,
-                            "2.089296", "0.31", "0.3", "2"},
-            CombinationCase{"x1_with_nd_0_4_truncates_to_0_39", {{"1", FilterKind::X}, {"0.4", FilterKind::ND}}, 0,
-                            "2.511886", "0.39", "0.3", "2.5"},
-            CombinationCase{"nd_6_1_with_x1", {{"6.1", FilterKind::ND}, {"1", FilterKind::X}}, 0, "1258925", "6.09",
-                            "6", "1258925"},
-            CombinationCase{"three_nd_4", {{"4", FilterKind::ND}, {"4", FilterKind::ND}, {"4", FilterKind::ND}},
-                            999999995904, "1E+12", "12", "12", "1E+12"},
-            CombinationCase{"x100_with_x100000_takes_exponent_form",
-                            {{"100", FilterKind::X}, {"100000", FilterKind::X}},
-                            10000000,
-                            "1E+07",
-                            "7",
-                            "7",
-                            "1E+07"},
-            CombinationCase{"a_filter_with_no_kind_is_skipped",
-                            {{"100", FilterKind::X}, {"garbage", FilterKind::None}, {"1", FilterKind::ND}},
-                            1000,
-                            "1000",
-                            "3",
-                            "3",
-                            "1000"},
-            CombinationCase{"six_millions_and_340_still_fit_a_single", SixMillionsAnd("340"), 0, "3.4E+38", "38.53",
-                            "38.5", "3.4E+38"}),
+        ::testing::Values(CombinationCase{"the_window_defaults_x100_and_nd1",
+                                          {{"100", FilterKind::X}, {"1", FilterKind::ND}},
+                                          1000,
+                                          "1000",
+                                          "3",
+                                          "3",
+                                          "1000"},
+                          CombinationCase{"two_nd_0_3",
+                                          {{"0.3", FilterKind::ND}, {"0.3", FilterKind::ND}},
+                                          3.9810719490051269531,
+                                          "3.981072",
+                                          "0.6",
+                                          "0.6",
+                                          "3.9"},
+                          CombinationCase{"two_nd_6_1_read_as_singles",
+                                          {{"6.1", FilterKind::ND}, {"6.1", FilterKind::ND}},
+                                          1584892477440,
+                                          "1.584892E+12",
+                                          "12.19",
+                                          "12.1",
+                                          "1.584892E+12"},
+                          CombinationCase{"x1_with_nd_0_32_truncates_to_0_31",
+                                          {{"1", FilterKind::X}, {"0.32", FilterKind::ND}},
+                                          0,
+                                          "2.089296",
+                                          "0.31",
+                                          "0.3",
+                                          "2"},
+                          CombinationCase{"x1_with_nd_0_4_truncates_to_0_39",
+                                          {{"1", FilterKind::X}, {"0.4", FilterKind::ND}},
+                                          0,
+                                          "2.511886",
+                                          "0.39",
+                                          "0.3",
+                                          "2.5"},
+                          CombinationCase{"nd_6_1_with_x1",
+                                          {{"6.1", FilterKind::ND}, {"1", FilterKind::X}},
+                                          0,
+                                          "1258925",
+                                          "6.09",
+                                          "6",
+                                          "1258925"},
+                          CombinationCase{"three_nd_4",
+                                          {{"4", FilterKind::ND}, {"4", FilterKind::ND}, {"4", FilterKind::ND}},
+                                          999999995904,
+                                          "1E+12",
+                                          "12",
+                                          "12",
+                                          "1E+12"},
+                          CombinationCase{"x100_with_x100000_takes_exponent_form",
+                                          {{"100", FilterKind::X}, {"100000", FilterKind::X}},
+                                          10000000,
+                                          "1E+07",
+                                          "7",
+                                          "7",
+                                          "1E+07"},
+                          CombinationCase{
+                              "a_filter_with_no_kind_is_skipped",
+                              {{"100", FilterKind::X}, {"garbage", FilterKind::None}, {"1", FilterKind::ND}},
+                              1000,
+                              "1000",
+                              "3",
+                              "3",
+                              "1000"},
+                          CombinationCase{"six_millions_and_340_still_fit_a_single", SixMillionsAnd("340"), 0,
+                                          "3.4E+38", "38.53", "38.5", "3.4E+38"}),
         ::testing::Values('.', ',')),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == '.' ? "_point" : "_comma");

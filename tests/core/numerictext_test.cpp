@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +23,9 @@ struct NumericCase {
     bool numeric;
     double value;  // when numeric
 };
+
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const NumericCase &c, std::ostream *os) { *os << c.name; }
 
 class NumericSyntax : public ::testing::TestWithParam<NumericCase> {};
 
@@ -44,18 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"a_point_under_comma_separator_is_not_numeric_never_56", "5.6", ',', false, 0},
         NumericCase{"a_comma_under_point_separator_is_not_numeric", "5,6", '.', false, 0},
         NumericCase{"a_leading_separator", ".5", '.', true, 0.5},
-        NumericCase{"a_trailing_separator", "5.", '.', true, 5},
-        NumericCase{"a_lone_separator", ".", '.', false, 0},
-        NumericCase{"two_separators", "1.5.0", '.', false, 0},
-        NumericCase{"blanks_around", "  11\t", '.', true, 11},
-        NumericCase{"a_blank_inside", "1 1", '.', false, 0},
-        NumericCase{"only_blanks", "   ", '.', false, 0},
-        NumericCase{"the_empty_text", "", '.', false, 0},
-        NumericCase{"a_plus_sign", "+10", '.', true, 10},
-        NumericCase{"a_minus_sign", "-0.5", '.', true, -0.5},
-        NumericCase{"a_sign_alone", "-", '.', false, 0},
-        NumericCase{"two_signs", "--1", '.', false, 0},
-        NumericCase{"a_capital_exponent", "1E+09", '.', true, 1e9},
+        NumericCase{"a_trailing_separator", "5.", '.', true, 5}, NumericCase{"a_lone_separator", ".", '.', false, 0},
+        NumericCase{"two_separators", "1.5.0", '.', false, 0}, NumericCase{"blanks_around", "  11\t", '.', true, 11},
+        NumericCase{"a_blank_inside", "1 1", '.', false, 0}, NumericCase{"only_blanks", "   ", '.', false, 0},
+        NumericCase{"the_empty_text", "", '.', false, 0}, NumericCase{"a_plus_sign", "+10", '.', true, 10},
+        NumericCase{"a_minus_sign", "-0.5", '.', true, -0.5}, NumericCase{"a_sign_alone", "-", '.', false, 0},
+        NumericCase{"two_signs", "--1", '.', false, 0}, NumericCase{"a_capital_exponent", "1E+09", '.', true, 1e9},
         NumericCase{"a_small_exponent_without_sign", "2e3", '.', true, 2000},
         NumericCase{"a_negative_exponent", "5E-2", '.', true, 0.05},
         NumericCase{"an_exponent_with_comma_mantissa", "1,258925E+07", ',', true, 12589250},
@@ -63,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"an_exponent_without_mantissa", "E5", '.', false, 0},
         NumericCase{"infinity_spelled_out", "inf", '.', false, 0},
         NumericCase{"not_a_number_spelled_out", "nan", '.', false, 0},
-        NumericCase{"hexadecimal", "0x10", '.', false, 0},
-        NumericCase{"thousands_grouping", "1,000", '.', false, 0},
+        NumericCase{"hexadecimal", "0x10", '.', false, 0}, NumericCase{"thousands_grouping", "1,000", '.', false, 0},
         NumericCase{"a_letter_after_digits", "1a.5", '.', false, 0},
         NumericCase{"beyond_the_double_range", "1e400", '.', false, 0},
         NumericCase{"vanishing_below_the_double_range", "1e-400", '.', false, 0},
@@ -104,10 +102,7 @@ TEST(RoundToSingle, OverflowsExactlyAtTheHalfwayPointAboveTheLargestSingle)
     EXPECT_FALSE(RoundToSingle(std::numeric_limits<double>::infinity()).has_value());
 }
 
-TEST(RoundToSingle, RoundsToNearest)
-{
-    EXPECT_EQ(static_cast<double>(*RoundToSingle(0.002)), 0.0020000000949949026);
-}
+TEST(RoundToSingle, RoundsToNearest) { EXPECT_EQ(static_cast<double>(*RoundToSingle(0.002)), 0.0020000000949949026); }
 
 // ---- Writing numbers ------------------------------------------------------
 
@@ -118,6 +113,9 @@ struct WriteCase {
     const char *single;  // SingleToText of the value rounded to single
     const char *dbl;     // DoubleToText of the value
 };
+
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
 
 class WriteNumbers : public ::testing::TestWithParam<WriteCase> {};
 
@@ -130,21 +128,20 @@ TEST_P(WriteNumbers, WritesTheDigitsTheWindowsShow)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, WriteNumbers,
-    ::testing::Values(
-        WriteCase{"a_whole_number_has_no_fraction", 2, '.', "2", "2"},
-        WriteCase{"trailing_zeros_are_dropped", 0.49, '.', "0.49", "0.49"},
-        WriteCase{"the_comma_separator_is_used", 0.49, ',', "0,49", "0,49"},
-        WriteCase{"zero_is_written_as_0", 0, '.', "0", "0"},
-        WriteCase{"seven_significant_digits_for_a_single", 1258925.4, '.', "1258925", "1258925.4"},
-        WriteCase{"a_large_single_takes_exponent_form", 100000000, '.', "1E+08", "100000000"},
-        WriteCase{"exponent_form_with_mantissa_digits", 12589254, ',', "1,258925E+07", "12589254"},
-        WriteCase{"ten_million_is_the_first_exponent_form", 10000000, '.', "1E+07", "10000000"},
-        WriteCase{"the_last_plain_single", 9999999, '.', "9999999", "9999999"},
-        WriteCase{"seven_digits_round_to_nearest", 170212.76, '.', "170212.8", "170212.76"},
-        WriteCase{"a_double_keeps_fifteen_digits", 999999999999999, '.', "1E+15", "999999999999999"},
-        WriteCase{"a_double_of_sixteen_digits_takes_exponent_form", 1234567890123456, '.', "1.234568E+15",
-                  "1.23456789012346E+15"},
-        WriteCase{"a_negative_value_keeps_its_sign", -0.5, '.', "-0.5", "-0.5"}),
+    ::testing::Values(WriteCase{"a_whole_number_has_no_fraction", 2, '.', "2", "2"},
+                      WriteCase{"trailing_zeros_are_dropped", 0.49, '.', "0.49", "0.49"},
+                      WriteCase{"the_comma_separator_is_used", 0.49, ',', "0,49", "0,49"},
+                      WriteCase{"zero_is_written_as_0", 0, '.', "0", "0"},
+                      WriteCase{"seven_significant_digits_for_a_single", 1258925.4, '.', "1258925", "1258925.4"},
+                      WriteCase{"a_large_single_takes_exponent_form", 100000000, '.', "1E+08", "100000000"},
+                      WriteCase{"exponent_form_with_mantissa_digits", 12589254, ',', "1,258925E+07", "12589254"},
+                      WriteCase{"ten_million_is_the_first_exponent_form", 10000000, '.', "1E+07", "10000000"},
+                      WriteCase{"the_last_plain_single", 9999999, '.', "9999999", "9999999"},
+                      WriteCase{"seven_digits_round_to_nearest", 170212.76, '.', "170212.8", "170212.76"},
+                      WriteCase{"a_double_keeps_fifteen_digits", 999999999999999, '.', "1E+15", "999999999999999"},
+                      WriteCase{"a_double_of_sixteen_digits_takes_exponent_form", 1234567890123456, '.', "1.234568E+15",
+                                "1.23456789012346E+15"},
+                      WriteCase{"a_negative_value_keeps_its_sign", -0.5, '.', "-0.5", "-0.5"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Int, logarithm, truncation -------------------------------------------
@@ -172,6 +169,9 @@ struct TruncateCase {
     char separator;
     const char *text;
 };
+
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const TruncateCase &c, std::ostream *os) { *os << c.name; }
 
 class Truncate : public ::testing::TestWithParam<TruncateCase> {};
 
@@ -235,7 +235,8 @@ TEST(NumericInvariant, WhateverIsNumericParsesAndWhateverIsWrittenReadsBack)
             ASSERT_LE(std::fabs(*readBack - static_cast<double>(single)), halfUnit * (1 + 1e-9)) << singleText;
         }
 
-        const double dbl = std::ldexp(static_cast<double>(random() % 1000000007), static_cast<int>(random() % 200) - 100);
+        const double dbl =
+            std::ldexp(static_cast<double>(random() % 1000000007), static_cast<int>(random() % 200) - 100);
         const std::string doubleText = DoubleToText(dbl, separator);
         const auto dblBack = ParseDouble(doubleText, separator);
         ASSERT_TRUE(dblBack.has_value()) << doubleText;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace ombrafot {
@@ -52,6 +54,9 @@ struct ExposureCase {
     const char *text;
 };
 
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const ExposureCase &c, std::ostream *os) { *os << c.name; }
+
 class ExposureTimes : public ::testing::TestWithParam<std::tuple<ExposureCase, char>> {};
 
 TEST_P(ExposureTimes, GiveTheTimeAndTheTextThePhotographerSets)
@@ -78,12 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "1/388 di secondo"},
             ExposureCase{"partial_above_90_at_the_defaults", Phase::OptEclParB, "100", "11", "100000", 0.005148936,
                          "1/194 di secondo"},
-            ExposureCase{"prominences_at_the_defaults_need_the_single_rounding", Phase::OptProt, "100", "11",
-                         "100000", 0.0020000001, "1/499 di secondo"},
+            ExposureCase{"prominences_at_the_defaults_need_the_single_rounding", Phase::OptProt, "100", "11", "100000",
+                         0.0020000001, "1/499 di secondo"},
             ExposureCase{"chromosphere_at_the_defaults", Phase::OptCromosf, "100", "11", "100000", 0.0010000000475,
                          "1/999 di secondo"},
-            ExposureCase{"baily_beads_with_2420_1_give_1_2000", Phase::OptBaily, "100", "11", "100000",
-                         0.00049997936, "1/2000 di secondo"},
+            ExposureCase{"baily_beads_with_2420_1_give_1_2000", Phase::OptBaily, "100", "11", "100000", 0.00049997936,
+                         "1/2000 di secondo"},
             ExposureCase{"diamond_ring_at_the_defaults", Phase::OptRing, "100", "11", "100000", 0.03125,
                          "1/32 di secondo"},
             ExposureCase{"inner_corona_at_the_defaults", Phase::OptCoronaInterna, "100", "11", "100000", 0.125,
@@ -116,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "1/9959737 di secondo"},
             ExposureCase{"partial_below_90_without_filter", Phase::OptEclParA, "100", "11", "1", 0,
                          "1/38842974 di secondo"},
-            ExposureCase{"the_longest_time_keeps_one_decimal", Phase::OptEclParB, "10", "200", "1000000000",
-                         170212.76, "170212.8 secondi"},
+            ExposureCase{"the_longest_time_keeps_one_decimal", Phase::OptEclParB, "10", "200", "1000000000", 170212.76,
+                         "170212.8 secondi"},
             ExposureCase{"a_huge_denominator_takes_exponent_form", Phase::OptEclParA, "10000", "0.02", "1", 0,
                          "1/1.17500001595399E+15 di secondo"},
             ExposureCase{"an_exponent_factor_is_read_as_a_number", Phase::OptEclParA, "100", "11", "1E+05", 0,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct FieldCase {
     const char *text;  // written with '.'; the comma runs swap it in
     bool passes;
 };
+
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const FieldCase &c, std::ostream *os) { *os << c.name; }
 
 bool RunCheck(Field field, const std::string &text, char separator)
 {
@@ -93,6 +98,9 @@ struct SeparatorCase {
     bool passes;
 };
 
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const SeparatorCase &c, std::ostream *os) { *os << c.name; }
+
 class SeparatorCheck : public ::testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(SeparatorCheck, AllowsAtMostOnePointOrComma)
@@ -129,6 +137,9 @@ struct CombinedCase {
     const char *x;
     bool passes;
 };
+
+// Test names carry the case; print the same in failure messages.
+void PrintTo(const CombinedCase &c, std::ostream *os) { *os << c.name; }
 
 class CombinedCheck : public ::testing::TestWithParam<CombinedCase> {};
 

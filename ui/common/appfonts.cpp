@@ -21,9 +21,8 @@ void InstallFonts()
         QFontDatabase::addApplicationFont(bitmapFace);
     }
     QFont::insertSubstitutions(kSansFamily, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    QFont::insertSubstitutions(kSerifFamily,
-                               {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
-                                QStringLiteral("Palatino Linotype")});
+    QFont::insertSubstitutions(kSerifFamily, {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
+                                              QStringLiteral("Palatino Linotype")});
 }
 
 QFont DefaultFont()
