@@ -1,0 +1,239 @@
+#include "frmfiltri.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "appfonts.h"
+#include "buildsettings.h"
+#include "filters.h"
+#include "numbertext.h"
+#include "validation.h"
+
+namespace ombrafot {
+
+namespace {
+
+// A fixed border that cannot be resized or maximized, with the control menu,
+// the minimize button and the close button.
+constexpr Qt::WindowFlags kFlagsFinestra = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// The client area's place on the screen and its size.
+constexpr QRect kAreaCliente(123, 118, 627, 440);
+
+}  // namespace
+
+FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget *parent)
+    : QDialog(parent, kFlagsFinestra), lblNDPrincipale(lblNDPrincipale), txtXPrincipale(txtXPrincipale)
+{
+    ui.setupUi(this);
+    // The close box destroys the window, so the next opening starts afresh;
+    // "Chiudi" and the transfer only hide it.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(DefaultFont());
+    setGeometry(kAreaCliente);
+    setFixedSize(kAreaCliente.size());
+
+    QIcon icona;
+    icona.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-16.png"), QSize(16, 16));
+    icona.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-32.png"), QSize(32, 32));
+    setWindowIcon(icona);
+
+    Frame1 = {ui.Frame1_0, ui.Frame1_1, ui.Frame1_2, ui.Frame1_3,
+              ui.Frame1_4, ui.Frame1_5, ui.Frame1_6, ui.Frame1_7};
+    TxtFi = {ui.TxtFi_0, ui.TxtFi_1, ui.TxtFi_2, ui.TxtFi_3, ui.TxtFi_4, ui.TxtFi_5, ui.TxtFi_6, ui.TxtFi_7};
+    OptFX = {ui.OptFX_0, ui.OptFX_1, ui.OptFX_2, ui.OptFX_3, ui.OptFX_4, ui.OptFX_5, ui.OptFX_6, ui.OptFX_7};
+    OptFND = {ui.OptFND_0, ui.OptFND_1, ui.OptFND_2, ui.OptFND_3,
+              ui.OptFND_4, ui.OptFND_5, ui.OptFND_6, ui.OptFND_7};
+
+    ui.LblErrore->setFont(ErrorFont());
+    ui.LblErrore->setForegroundRole(QPalette::Highlight);
+    ui.LblErrore->hide();
+
+    ui.Label19->setText(QString::fromUtf8(build::kCreditCaption));
+    ui.Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
+
+    for (int i = 2; i < kFiltri; ++i) {
+        Frame1[i]->hide();
+    }
+
+    for (int i = 0; i < kFiltri; ++i) {
+        // An exclusive group of its own per frame: auto-exclusivity alone lets
+        // a click on the selected button of a child window clear it.
+        GruppoFiltro[i] = new QButtonGroup(Frame1[i]);
+        GruppoFiltro[i]->addButton(OptFX[i]);
+        GruppoFiltro[i]->addButton(OptFND[i]);
+        OptFX[i]->installEventFilter(this);
+        OptFND[i]->installEventFilter(this);
+        connect(OptFX[i], &QRadioButton::toggled, this, [this, i] { AggiornaTabStop(i); });
+        AggiornaTabStop(i);
+    }
+
+    connect(ui.ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
+    connect(ui.CmdCalcolaFiltro, &QPushButton::clicked, this, &FrmFiltri::CmdCalcolaFiltro_Click);
+    connect(ui.CmdTrasferisci, &QPushButton::clicked, this, &FrmFiltri::CmdTrasferisci_Click);
+    connect(ui.CmdEsci, &QPushButton::clicked, this, &FrmFiltri::CmdEsci_Click);
+
+    Form_Load();
+    TxtFi[0]->setFocus();
+}
+
+void FrmFiltri::keyPressEvent(QKeyEvent *event)
+{
+    // The window has no cancel button: Escape neither presses nor closes
+    // anything.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool FrmFiltri::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every arrow key moves the selection to the frame's other button, as in
+    // any option group of two; the toolkit's own navigation goes by screen
+    // geometry and would leave Left, Right and the wrap-around dead.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *tasto = static_cast<QKeyEvent *>(event);
+        const int k = tasto->key();
+        const bool freccia = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+        if (freccia && (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            for (int i = 0; i < kFiltri; ++i) {
+                QRadioButton *altro = nullptr;
+                if (watched == OptFX[i]) {
+                    altro = OptFND[i];
+                } else if (watched == OptFND[i]) {
+                    altro = OptFX[i];
+                }
+                if (altro != nullptr) {
+                    altro->setFocus(Qt::TabFocusReason);
+                    if (!altro->isChecked()) {
+                        altro->click();
+                    }
+                    return true;
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmFiltri::Form_Load()
+{
+    NumFiltri = 2;
+    ui.LblErrore->hide();
+    MostraFrame();
+    if (CheckFi()) {
+        CalcolaFiltro();
+    } else {
+        ui.LblErrore->show();
+    }
+}
+
+void FrmFiltri::ScrNumFiltri_Change()
+{
+    NumFiltri = static_cast<std::int16_t>(ui.ScrNumFiltri->value());
+    MostraFrame();
+}
+
+void FrmFiltri::CmdCalcolaFiltro_Click()
+{
+    MostraFrame();
+    if (CheckFi()) {
+        CalcolaFiltro();
+    } else {
+        ui.LblErrore->show();
+    }
+}
+
+void FrmFiltri::CmdTrasferisci_Click()
+{
+    // The last successful computation is handed over as it stands: entries
+    // edited since then are neither checked nor read.
+    const TransferTexts testi = TransferValues(ProdottoX, NDTotale, DecimalSeparator());
+    if (lblNDPrincipale != nullptr) {
+        lblNDPrincipale->setText(FromCore(testi.densityText));
+    }
+    // Writing a new text runs the main window's change handler right here,
+    // which validates and recomputes as if the user had typed it.
+    if (txtXPrincipale != nullptr) {
+        txtXPrincipale->setText(FromCore(testi.factorText));
+    }
+    hide();
+}
+
+void FrmFiltri::CmdEsci_Click() { hide(); }
+
+void FrmFiltri::MostraFrame()
+{
+    NumFiltri = static_cast<std::int16_t>(ui.ScrNumFiltri->value());
+    // The first two frames are always in use.
+    for (int k = 2; k < kFiltri; ++k) {
+        Frame1[k]->setVisible(k < NumFiltri);
+    }
+}
+
+bool FrmFiltri::CheckFi()
+{
+    std::array<std::string, kFiltri> testi;
+    std::array<FilterEntry, kFiltri> filtri{};
+    const int n = LeggiFiltri(testi, filtri);
+    return ombrafot::CheckFi(std::span<const FilterEntry>(filtri.data(), n), DecimalSeparator());
+}
+
+void FrmFiltri::CalcolaFiltro()
+{
+    std::array<std::string, kFiltri> testi;
+    std::array<FilterEntry, kFiltri> filtri{};
+    const int n = LeggiFiltri(testi, filtri);
+    const auto combinazione = CombineFilters(std::span<const FilterEntry>(filtri.data(), n), DecimalSeparator());
+    if (!combinazione) {
+        // The combined factor left the single range: the previous results
+        // stay, as after an invalid entry.
+        ui.LblErrore->show();
+        return;
+    }
+    ProdottoX = combinazione->factor;
+    NDTotale = combinazione->density;
+    ui.LblXFiltri->setText(FromCore(combinazione->factorText));
+    ui.LblNDFiltri->setText(FromCore(combinazione->densityText));
+    ui.LblErrore->hide();
+}
+
+int FrmFiltri::LeggiFiltri(std::array<std::string, kFiltri> &testi, std::array<FilterEntry, kFiltri> &filtri) const
+{
+    const int n = std::clamp<int>(NumFiltri, 0, kFiltri);
+    for (int i = 0; i < n; ++i) {
+        testi[i] = ToCore(TxtFi[i]->text());
+        FilterKind tipo = FilterKind::None;
+        if (OptFX[i]->isChecked()) {
+            tipo = FilterKind::X;
+        } else if (OptFND[i]->isChecked()) {
+            tipo = FilterKind::ND;
+        }
+        filtri[i] = FilterEntry{testi[i], tipo};
+    }
+    return n;
+}
+
+void FrmFiltri::AggiornaTabStop(int filtro)
+{
+    // Tab lands on the selected button of the pair and skips the other.
+    const bool x = OptFX[filtro]->isChecked();
+    OptFX[filtro]->setFocusPolicy(x ? Qt::StrongFocus : Qt::ClickFocus);
+    OptFND[filtro]->setFocusPolicy(x ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+}  // namespace ombrafot
