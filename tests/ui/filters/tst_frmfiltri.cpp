@@ -1,0 +1,755 @@
+// The multi-filter window on its own, its transfer writing into a plain
+// label and text box that stand in for the main window's.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <memory>
+
+#include "appfonts.h"
+#include "frmfiltri.h"
+
+using ombrafot::FrmFiltri;
+
+namespace {
+
+// The golden values are written with a point; the window follows the
+// locale.
+QString Loc(QString text) { return text.replace(QLatin1Char('.'), QLocale().decimalPoint()); }
+
+// One filter as the user sets it: its entry and whether "ND" is chosen.
+struct Filtro {
+    QString testo;
+    bool nd;
+};
+
+}  // namespace
+
+class tst_FrmFiltri : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void theLocaleIsTheOneAskedFor();
+    void firstOpeningShowsTheDefaultsComputed();
+    void theWindowIsFixedMinimizableAndHasItsOwnIcon();
+    void theScrollBarShowsAndHidesFrames();
+    void theScrollBarMovesByOneAndNotWhileDragged();
+    void combinationsThroughTheWindow_data();
+    void combinationsThroughTheWindow();
+    void onlyTheFramesInUseAreChecked_data();
+    void onlyTheFramesInUseAreChecked();
+    void editingComputesNothing();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
+    void escapeClosesNothing();
+    void theTabOrderFollowsTheFrames_data();
+    void theTabOrderFollowsTheFrames();
+    void eachFrameKeepsItsOwnChoice();
+    void arrowKeysMoveBetweenXAndND_data();
+    void arrowKeysMoveBetweenXAndND();
+    void theTransferWritesLabelThenBoxThenHides_data();
+    void theTransferWritesLabelThenBoxThenHides();
+    void theTransferOfTheTextAlreadyThereRaisesNoChange();
+    void theTransferUsesTheLastSuccessfulComputation();
+    void chiudiHidesAndKeepsEverything();
+    void theCloseBoxDestroysTheWindow();
+
+private:
+    template <typename T> T *Find(const QString &name) const
+    {
+        T *w = finestra->findChild<T *>(name);
+        if (w == nullptr) {
+            qFatal("no control named %s", qPrintable(name));
+        }
+        return w;
+    }
+    QLineEdit *TxtFi(int i) const { return Find<QLineEdit>(QStringLiteral("TxtFi_%1").arg(i)); }
+    QRadioButton *OptFX(int i) const { return Find<QRadioButton>(QStringLiteral("OptFX_%1").arg(i)); }
+    QRadioButton *OptFND(int i) const { return Find<QRadioButton>(QStringLiteral("OptFND_%1").arg(i)); }
+    QGroupBox *Frame1(int i) const { return Find<QGroupBox>(QStringLiteral("Frame1_%1").arg(i)); }
+    QScrollBar *Scr() const { return Find<QScrollBar>(QStringLiteral("ScrNumFiltri")); }
+    QLabel *Etichetta(const char *name) const { return Find<QLabel>(QString::fromLatin1(name)); }
+    QPushButton *Pulsante(const char *name) const { return Find<QPushButton>(QString::fromLatin1(name)); }
+
+    void Apri();
+    void Clicca(QAbstractButton *button) const;
+    void Scrivi(QLineEdit *box, const QString &text) const;
+    void ScegliNumero(int n) const;
+    void Imposta(const QList<Filtro> &filtri) const;
+
+    std::unique_ptr<QWidget> principale;
+    QLabel *lblND = nullptr;
+    QLineEdit *txtX = nullptr;
+    QPointer<FrmFiltri> finestra;
+};
+
+void tst_FrmFiltri::initTestCase() { ombrafot::InstallFonts(); }
+
+void tst_FrmFiltri::init()
+{
+    // A stand-in for the main window: the owner of the label and the box
+    // that the transfer writes.
+    principale = std::make_unique<QWidget>();
+    principale->setGeometry(70, 52, 300, 100);
+    lblND = new QLabel(QStringLiteral("5"), principale.get());
+    txtX = new QLineEdit(QStringLiteral("100000"), principale.get());
+    txtX->move(0, 40);
+    principale->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principale.get()));
+    Apri();
+}
+
+void tst_FrmFiltri::cleanup()
+{
+    principale.reset();
+    QVERIFY(finestra.isNull());
+}
+
+void tst_FrmFiltri::Apri()
+{
+    finestra = new FrmFiltri(lblND, txtX, principale.get());
+    finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(finestra));
+    finestra->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(finestra));
+}
+
+void tst_FrmFiltri::Clicca(QAbstractButton *button) const
+{
+    // On the left edge: for an option button that is its circle.
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+void tst_FrmFiltri::Scrivi(QLineEdit *box, const QString &text) const
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(box, text);
+    }
+    QCOMPARE(box->text(), text);
+}
+
+void tst_FrmFiltri::ScegliNumero(int n) const
+{
+    QScrollBar *scr = Scr();
+    while (scr->value() < n) {
+        QTest::keyClick(scr, Qt::Key_Down);
+    }
+    while (scr->value() > n) {
+        QTest::keyClick(scr, Qt::Key_Up);
+    }
+}
+
+void tst_FrmFiltri::Imposta(const QList<Filtro> &filtri) const
+{
+    ScegliNumero(static_cast<int>(filtri.size()));
+    for (int i = 0; i < filtri.size(); ++i) {
+        Scrivi(TxtFi(i), Loc(filtri[i].testo));
+        Clicca(filtri[i].nd ? OptFND(i) : OptFX(i));
+    }
+}
+
+void tst_FrmFiltri::theLocaleIsTheOneAskedFor()
+{
+    // The CTest entry that runs this under an Italian locale says so; a
+    // silent fallback to the point would let the comma cases pass unseen.
+    const QString expected = qEnvironmentVariable("OMBRAFOT_EXPECTED_SEPARATOR", QStringLiteral("."));
+    QCOMPARE(QLocale().decimalPoint(), expected);
+}
+
+void tst_FrmFiltri::firstOpeningShowsTheDefaultsComputed()
+{
+    QCOMPARE(finestra->windowTitle(), QStringLiteral("Calcolo della densità con più filtri"));
+    QCOMPARE(finestra->objectName(), QStringLiteral("FrmFiltri"));
+    QVERIFY(!finestra->isModal());
+
+    QVERIFY(Frame1(0)->isVisible());
+    QVERIFY(Frame1(1)->isVisible());
+    for (int i = 2; i < 8; ++i) {
+        QVERIFY2(!Frame1(i)->isVisible(), qPrintable(Frame1(i)->title()));
+    }
+    QCOMPARE(Frame1(0)->title(), QStringLiteral("Primo filtro"));
+    QCOMPARE(Frame1(1)->title(), QStringLiteral("Secondo filtro"));
+    QCOMPARE(TxtFi(0)->text(), QStringLiteral("100"));
+    QVERIFY(OptFX(0)->isChecked());
+    QVERIFY(!OptFND(0)->isChecked());
+    QCOMPARE(TxtFi(1)->text(), QStringLiteral("1"));
+    QVERIFY(OptFND(1)->isChecked());
+    QVERIFY(!OptFX(1)->isChecked());
+    for (int i = 2; i < 8; ++i) {
+        QCOMPARE(TxtFi(i)->text(), QStringLiteral("1"));
+        QVERIFY(OptFX(i)->isChecked());
+    }
+
+    QCOMPARE(Scr()->value(), 2);
+    QCOMPARE(Scr()->minimum(), 2);
+    QCOMPARE(Scr()->maximum(), 8);
+    QCOMPARE(Scr()->orientation(), Qt::Vertical);
+    QVERIFY(!Scr()->invertedAppearance());
+
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
+    QVERIFY(!Etichetta("LblErrore")->isVisible());
+    QCOMPARE(Etichetta("LblErrore")->text(), QStringLiteral("Errore!!!"));
+
+    QCOMPARE(QApplication::focusWidget(), TxtFi(0));
+    QVERIFY(Pulsante("CmdCalcolaFiltro")->isDefault());
+}
+
+void tst_FrmFiltri::theWindowIsFixedMinimizableAndHasItsOwnIcon()
+{
+    QCOMPARE(finestra->geometry(), QRect(123, 118, 627, 440));
+    QCOMPARE(finestra->minimumSize(), QSize(627, 440));
+    QCOMPARE(finestra->maximumSize(), QSize(627, 440));
+    const Qt::WindowFlags flags = finestra->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(finestra->testAttribute(Qt::WA_DeleteOnClose));
+
+    const QIcon icona = finestra->windowIcon();
+    QVERIFY(!icona.isNull());
+    QCOMPARE(icona.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    QVERIFY(icona.pixmap(32, 32).toImage() != QApplication::windowIcon().pixmap(32, 32).toImage());
+    // A disc with a hole: the centre is transparent, the ring is not.
+    const QImage grande = icona.pixmap(32, 32).toImage();
+    QCOMPARE(qAlpha(grande.pixel(16, 16)), 0);
+    QCOMPARE(qAlpha(grande.pixel(16, 6)), 255);
+}
+
+void tst_FrmFiltri::theScrollBarShowsAndHidesFrames()
+{
+    ScegliNumero(5);
+    QCOMPARE(Scr()->value(), 5);
+    const QStringList titoli{QStringLiteral("Terzo filtro"), QStringLiteral("Quarto filtro"),
+                             QStringLiteral("Quinto filtro")};
+    for (int i = 2; i < 5; ++i) {
+        QVERIFY(Frame1(i)->isVisible());
+        QCOMPARE(Frame1(i)->title(), titoli[i - 2]);
+        QCOMPARE(TxtFi(i)->text(), QStringLiteral("1"));
+        QVERIFY(OptFX(i)->isChecked());
+    }
+    for (int i = 5; i < 8; ++i) {
+        QVERIFY(!Frame1(i)->isVisible());
+    }
+    // Changing the count computes nothing; three X filters of 1 leave the
+    // product as it was.
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
+    QVERIFY(!Etichetta("LblErrore")->isVisible());
+
+    ScegliNumero(8);
+    for (int i = 0; i < 8; ++i) {
+        QVERIFY(Frame1(i)->isVisible());
+    }
+    // Four in each column.
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(Frame1(i)->x(), Frame1(0)->x());
+        QCOMPARE(Frame1(i + 4)->x(), Frame1(4)->x());
+        QCOMPARE(Frame1(i + 4)->y(), Frame1(i)->y());
+    }
+    QVERIFY(Frame1(4)->x() > Frame1(0)->x() + Frame1(0)->width());
+
+    ScegliNumero(2);
+    QVERIFY(Frame1(0)->isVisible());
+    QVERIFY(Frame1(1)->isVisible());
+    for (int i = 2; i < 8; ++i) {
+        QVERIFY(!Frame1(i)->isVisible());
+    }
+}
+
+void tst_FrmFiltri::theScrollBarMovesByOneAndNotWhileDragged()
+{
+    QScrollBar *scr = Scr();
+    QStyleOptionSlider opt;
+    opt.initFrom(scr);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = scr->minimum();
+    opt.maximum = scr->maximum();
+    opt.sliderPosition = scr->sliderPosition();
+    opt.sliderValue = scr->value();
+    opt.singleStep = scr->singleStep();
+    opt.pageStep = scr->pageStep();
+    auto area = [&](QStyle::SubControl sc) {
+        opt.sliderPosition = scr->sliderPosition();
+        opt.sliderValue = scr->value();
+        return scr->style()->subControlRect(QStyle::CC_ScrollBar, &opt, sc, scr);
+    };
+
+    // The lower arrow and the track below the thumb each add one.
+    QTest::mouseClick(scr, Qt::LeftButton, Qt::NoModifier, area(QStyle::SC_ScrollBarAddLine).center());
+    QCOMPARE(scr->value(), 3);
+    QVERIFY(Frame1(2)->isVisible());
+    QTest::mouseClick(scr, Qt::LeftButton, Qt::NoModifier, area(QStyle::SC_ScrollBarAddPage).center());
+    QCOMPARE(scr->value(), 4);
+    QVERIFY(Frame1(3)->isVisible());
+    QTest::mouseClick(scr, Qt::LeftButton, Qt::NoModifier, area(QStyle::SC_ScrollBarSubLine).center());
+    QCOMPARE(scr->value(), 3);
+    QVERIFY(!Frame1(3)->isVisible());
+
+    // Dragging the thumb to the bottom shows nothing until it is let go,
+    // and then changes the count once.
+    QSignalSpy cambi(scr, &QScrollBar::valueChanged);
+    const QPoint da = area(QStyle::SC_ScrollBarSlider).center();
+    const QPoint a(da.x(), area(QStyle::SC_ScrollBarAddLine).top() - 2);
+    QTest::mousePress(scr, Qt::LeftButton, Qt::NoModifier, da);
+    for (int y = da.y(); y <= a.y(); y += 10) {
+        QTest::mouseMove(scr, QPoint(da.x(), y));
+    }
+    QTest::mouseMove(scr, a);
+    QVERIFY(scr->sliderPosition() > 3);
+    QCOMPARE(cambi.count(), 0);
+    QVERIFY(!Frame1(3)->isVisible());
+    QTest::mouseRelease(scr, Qt::LeftButton, Qt::NoModifier, a);
+    QCOMPARE(cambi.count(), 1);
+    QCOMPARE(scr->value(), 8);
+    QVERIFY(Frame1(7)->isVisible());
+}
+
+void tst_FrmFiltri::combinationsThroughTheWindow_data()
+{
+    QTest::addColumn<QList<Filtro>>("filtri");
+    QTest::addColumn<QString>("fattore");
+    QTest::addColumn<QString>("densita");
+
+    QTest::addRow("two ND filters of 0.3 give 3.981072 and 0.6")
+        << QList<Filtro>{{"0.3", true}, {"0.3", true}} << "3.981072"
+        << "0.6";
+    QTest::addRow("two ND filters of 6.1 give 1.584892E+12 and 12.19, not 12.2")
+        << QList<Filtro>{{"6.1", true}, {"6.1", true}} << "1.584892E+12"
+        << "12.19";
+    QTest::addRow("X 1 with ND 0.32 gives 0.31, not 0.32")
+        << QList<Filtro>{{"1", false}, {"0.32", true}} << "2.089296"
+        << "0.31";
+    QTest::addRow("X 1 with ND 0.4 gives 0.39") << QList<Filtro>{{"1", false}, {"0.4", true}} << "2.511886"
+                                                << "0.39";
+    QTest::addRow("ND 6.1 with X 1 gives 1258925 and 6.09")
+        << QList<Filtro>{{"6.1", true}, {"1", false}} << "1258925"
+        << "6.09";
+    QTest::addRow("three ND filters of 4 give 1E+12 and 12")
+        << QList<Filtro>{{"4", true}, {"4", true}, {"4", true}} << "1E+12"
+        << "12";
+    QTest::addRow("X 100 with X 100000 is written in exponent form")
+        << QList<Filtro>{{"100", false}, {"100000", false}} << "1E+07"
+        << "7";
+    QTest::addRow("six X filters of 1000000 and one of 340 still fit a single")
+        << QList<Filtro>{{"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false},
+                         {"1000000", false}, {"1000000", false}, {"340", false}}
+        << "3.4E+38"
+        << "38.53";
+    QTest::addRow("eight filters at the bounds X 1 and ND 0 give 1 and 0")
+        << QList<Filtro>{{"1", false}, {"0", true}, {"1", false}, {"0", true},
+                         {"1", false}, {"0", true}, {"1", false}, {"0", true}}
+        << "1"
+        << "0";
+}
+
+void tst_FrmFiltri::combinationsThroughTheWindow()
+{
+    QFETCH(QList<Filtro>, filtri);
+    QFETCH(QString, fattore);
+    QFETCH(QString, densita);
+
+    Imposta(filtri);
+    QTest::keyClick(TxtFi(0), Qt::Key_Return);
+    QCOMPARE(Etichetta("LblXFiltri")->text(), Loc(fattore));
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), Loc(densita));
+    QVERIFY(!Etichetta("LblErrore")->isVisible());
+}
+
+void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("filtro");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("nd");
+    QTest::addColumn<bool>("errore");
+
+    QTest::addRow("an empty entry in a shown frame is an error") << 3 << 2 << "" << false << true;
+    QTest::addRow("an empty entry in a hidden frame is ignored") << 2 << 5 << "" << false << false;
+    QTest::addRow("an empty first entry is an error") << 2 << 0 << "" << false << true;
+    QTest::addRow("a text that is not a number is an error") << 2 << 1 << "1a" << true << true;
+    // Written with the separator the locale does not use ("1,5" under the
+    // point, "1.5" under the comma), the entry is not a number.
+    QTest::addRow("the other separator than the locale's is an error") << 2 << 0 << "1,5" << false << true;
+    QTest::addRow("an X filter of 0.5 is an error") << 2 << 0 << "0.5" << false << true;
+    QTest::addRow("an X filter above 1000000 is an error") << 2 << 0 << "1000001" << false << true;
+    QTest::addRow("an ND filter of 6.11 is an error") << 4 << 3 << "6.11" << true << true;
+    QTest::addRow("a negative ND filter is an error") << 2 << 1 << "-0.1" << true << true;
+    QTest::addRow("a wrong entry in the last frame in use is an error") << 8 << 7 << "0" << false << true;
+    QTest::addRow("seven X filters of 1000000 leave the single range") << 7 << 6 << "1000000" << false << true;
+    QTest::addRow("an ND filter of 6.1 passes") << 2 << 1 << "6.1" << true << false;
+}
+
+void tst_FrmFiltri::onlyTheFramesInUseAreChecked()
+{
+    QFETCH(int, numero);
+    QFETCH(int, filtro);
+    QFETCH(QString, testo);
+    QFETCH(bool, nd);
+    QFETCH(bool, errore);
+
+    if (QTest::currentDataTag() == QByteArray("seven X filters of 1000000 leave the single range")) {
+        ScegliNumero(7);
+        for (int i = 0; i < 7; ++i) {
+            Scrivi(TxtFi(i), QStringLiteral("1000000"));
+            Clicca(OptFX(i));
+        }
+    } else {
+        // The wrong entry is made while its frame is shown, then the count
+        // is set.
+        ScegliNumero(8);
+        const bool altroSeparatore = testo.contains(QLatin1Char(','));
+        Scrivi(TxtFi(filtro), altroSeparatore && QLocale().decimalPoint() == QStringLiteral(",") ? QStringLiteral("1.5")
+                                                                                               : Loc(testo));
+        Clicca(nd ? OptFND(filtro) : OptFX(filtro));
+        ScegliNumero(numero);
+    }
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+
+    QCOMPARE(Etichetta("LblErrore")->isVisible(), errore);
+    if (errore) {
+        // The previous results stay.
+        QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+        QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
+        // Fixing the entry and computing again leaves the error state.
+        Scrivi(TxtFi(filtro), QStringLiteral("1"));
+        Clicca(Pulsante("CmdCalcolaFiltro"));
+        QVERIFY(!Etichetta("LblErrore")->isVisible());
+    }
+}
+
+void tst_FrmFiltri::editingComputesNothing()
+{
+    Scrivi(TxtFi(0), QString());
+    Clicca(OptFX(1));
+    ScegliNumero(3);
+    Scrivi(TxtFi(2), QStringLiteral("x"));
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
+    QVERIFY(!Etichetta("LblErrore")->isVisible());
+}
+
+void tst_FrmFiltri::enterPressesTheDefaultButton_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<bool>("calcola");
+    QTest::addColumn<bool>("visibile");
+
+    QTest::addRow("Enter in the first entry computes") << "TxtFi_0" << true << true;
+    QTest::addRow("Enter in the second entry computes") << "TxtFi_1" << true << true;
+    QTest::addRow("Enter on an option button computes") << "OptFND_1" << true << true;
+    QTest::addRow("Enter on the scroll bar computes") << "ScrNumFiltri" << true << true;
+    QTest::addRow("Enter on Chiudi presses Chiudi") << "CmdEsci" << false << false;
+    QTest::addRow("Enter on the transfer button transfers") << "CmdTrasferisci" << false << false;
+}
+
+void tst_FrmFiltri::enterPressesTheDefaultButton()
+{
+    QFETCH(QString, controllo);
+    QFETCH(bool, calcola);
+    QFETCH(bool, visibile);
+
+    // 100 × 10 = 1000 is the result already shown: ND 2 makes it 10000.
+    Scrivi(TxtFi(1), QStringLiteral("2"));
+    auto *w = Find<QWidget>(controllo);
+    w->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), w);
+    QTest::keyClick(w, Qt::Key_Return);
+
+    QCOMPARE(finestra->isVisible(), visibile);
+    QCOMPARE(Etichetta("LblXFiltri")->text(), calcola ? QStringLiteral("10000") : QStringLiteral("1000"));
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), calcola ? QStringLiteral("4") : QStringLiteral("3"));
+    if (controllo == QStringLiteral("CmdTrasferisci")) {
+        QCOMPARE(txtX->text(), QStringLiteral("1000"));
+    } else {
+        QCOMPARE(txtX->text(), QStringLiteral("100000"));
+    }
+}
+
+void tst_FrmFiltri::escapeClosesNothing()
+{
+    Scrivi(TxtFi(0), QStringLiteral("1000"));
+    for (const char *name : {"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro"}) {
+        auto *w = Find<QWidget>(QString::fromLatin1(name));
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY2(finestra && finestra->isVisible(), name);
+    }
+    QTest::qWait(0);
+    QVERIFY(!finestra.isNull());
+    QVERIFY(finestra->isVisible());
+    QCOMPARE(TxtFi(0)->text(), QStringLiteral("1000"));
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(txtX->text(), QStringLiteral("100000"));
+}
+
+void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<bool>("ndPrimo");
+    QTest::addColumn<QStringList>("ordine");
+
+    QTest::addRow("two frames: the first entry before its pair, the second pair before its entry")
+        << 2 << false
+        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
+                       "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("ND chosen in the first frame: Tab lands on ND")
+        << 2 << true
+        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFND_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
+                       "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("four frames: the hidden ones are skipped")
+        << 4 << false
+        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
+                       "OptFX_2", "TxtFi_2", "OptFX_3", "TxtFi_3", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("eight frames, in frame order")
+        << 8 << false
+        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
+                       "OptFX_2",  "TxtFi_2",      "OptFX_3", "TxtFi_3",          "OptFX_4",  "TxtFi_4",
+                       "OptFX_5",  "TxtFi_5",      "OptFX_6", "TxtFi_6",          "OptFX_7",  "TxtFi_7",
+                       "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+}
+
+void tst_FrmFiltri::theTabOrderFollowsTheFrames()
+{
+    QFETCH(int, numero);
+    QFETCH(bool, ndPrimo);
+    QFETCH(QStringList, ordine);
+
+    ScegliNumero(numero);
+    if (ndPrimo) {
+        Clicca(OptFND(0));
+    }
+    TxtFi(0)->setFocus(Qt::TabFocusReason);
+    QStringList visti{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < ordine.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visti << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visti, ordine);
+
+    // Shift+Tab walks the same way back.
+    QStringList indietro{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < ordine.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        indietro.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(indietro, ordine);
+}
+
+void tst_FrmFiltri::eachFrameKeepsItsOwnChoice()
+{
+    ScegliNumero(8);
+    Clicca(OptFND(3));
+    QVERIFY(OptFND(3)->isChecked());
+    QVERIFY(!OptFX(3)->isChecked());
+    for (int i = 0; i < 8; ++i) {
+        if (i == 3) {
+            continue;
+        }
+        const bool nd = i == 1;
+        QVERIFY2(OptFND(i)->isChecked() == nd && OptFX(i)->isChecked() != nd, qPrintable(Frame1(i)->title()));
+    }
+
+    // Clicking the selected button keeps it selected.
+    Clicca(OptFND(3));
+    QVERIFY(OptFND(3)->isChecked());
+    Clicca(OptFX(0));
+    QVERIFY(OptFX(0)->isChecked());
+    QVERIFY(!OptFND(0)->isChecked());
+
+    // The choice counts at the next computation: 100 × 10 × 10 (ND 1 in
+    // frame 3), the rest X 1.
+    Scrivi(TxtFi(3), QStringLiteral("1"));
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("10000"));
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("4"));
+}
+
+void tst_FrmFiltri::arrowKeysMoveBetweenXAndND_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addRow("Down") << int(Qt::Key_Down);
+    QTest::addRow("Up") << int(Qt::Key_Up);
+    QTest::addRow("Right") << int(Qt::Key_Right);
+    QTest::addRow("Left") << int(Qt::Key_Left);
+}
+
+void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
+{
+    QFETCH(int, tasto);
+    const auto key = static_cast<Qt::Key>(tasto);
+
+    QSignalSpy clicFND(OptFND(0), &QRadioButton::clicked);
+    OptFX(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(OptFX(0), key);
+    QCOMPARE(QApplication::focusWidget(), OptFND(0));
+    QVERIFY(OptFND(0)->isChecked());
+    QVERIFY(!OptFX(0)->isChecked());
+    QCOMPARE(clicFND.count(), 1);
+    // The neighbouring frame is not touched, and the window computes
+    // nothing.
+    QVERIFY(OptFND(1)->isChecked());
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+
+    QTest::keyClick(OptFND(0), key);
+    QCOMPARE(QApplication::focusWidget(), OptFX(0));
+    QVERIFY(OptFX(0)->isChecked());
+    QVERIFY(OptFND(1)->isChecked());
+
+    // The same from the "ND" of the next frame.
+    OptFND(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(OptFND(1), key);
+    QCOMPARE(QApplication::focusWidget(), OptFX(1));
+    QVERIFY(OptFX(1)->isChecked());
+    QVERIFY(OptFX(0)->isChecked());
+}
+
+void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides_data()
+{
+    QTest::addColumn<QList<Filtro>>("filtri");
+    QTest::addColumn<QString>("densita");
+    QTest::addColumn<QString>("fattore");
+
+    QTest::addRow("the defaults hand over 3 and 1000") << QList<Filtro>{} << "3"
+                                                       << "1000";
+    QTest::addRow("two ND filters of 0.3 hand over 0.6 and 3.9")
+        << QList<Filtro>{{"0.3", true}, {"0.3", true}} << "0.6"
+        << "3.9";
+    QTest::addRow("two ND filters of 6.1 hand over 12.1 and the factor in full")
+        << QList<Filtro>{{"6.1", true}, {"6.1", true}} << "12.1"
+        << "1.584892E+12";
+    QTest::addRow("ND 6.1 with X 1 hands over 6 and 1258925")
+        << QList<Filtro>{{"6.1", true}, {"1", false}} << "6"
+        << "1258925";
+    QTest::addRow("three ND filters of 4 hand over 12 and 1E+12")
+        << QList<Filtro>{{"4", true}, {"4", true}, {"4", true}} << "12"
+        << "1E+12";
+}
+
+void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides()
+{
+    QFETCH(QList<Filtro>, filtri);
+    QFETCH(QString, densita);
+    QFETCH(QString, fattore);
+
+    if (!filtri.isEmpty()) {
+        Imposta(filtri);
+        Clicca(Pulsante("CmdCalcolaFiltro"));
+        QVERIFY(!Etichetta("LblErrore")->isVisible());
+    }
+
+    // What the label and the window held when the box changed.
+    QStringList alCambio;
+    connect(txtX, &QLineEdit::textChanged, this, [&] {
+        alCambio << lblND->text() << (finestra->isVisible() ? "shown" : "hidden");
+    });
+    Clicca(Pulsante("CmdTrasferisci"));
+
+    QCOMPARE(lblND->text(), Loc(densita));
+    QCOMPARE(txtX->text(), Loc(fattore));
+    QCOMPARE(alCambio, (QStringList{Loc(densita), "shown"}));
+    QVERIFY(!finestra->isVisible());
+    QVERIFY(!finestra.isNull());
+}
+
+void tst_FrmFiltri::theTransferOfTheTextAlreadyThereRaisesNoChange()
+{
+    txtX->setText(QStringLiteral("1000"));
+    lblND->setText(QStringLiteral("2.99"));
+    QSignalSpy cambi(txtX, &QLineEdit::textChanged);
+    Clicca(Pulsante("CmdTrasferisci"));
+    QCOMPARE(cambi.count(), 0);
+    QCOMPARE(txtX->text(), QStringLiteral("1000"));
+    QCOMPARE(lblND->text(), QStringLiteral("3"));
+    QVERIFY(!finestra->isVisible());
+}
+
+void tst_FrmFiltri::theTransferUsesTheLastSuccessfulComputation()
+{
+    // Entries changed after the computation are not read.
+    Imposta({{"0.3", true}, {"0.3", true}});
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+    Scrivi(TxtFi(0), QStringLiteral("5"));
+    Clicca(OptFX(1));
+    // A computation that ends in the error state changes nothing either.
+    ScegliNumero(7);
+    for (int i = 0; i < 7; ++i) {
+        Scrivi(TxtFi(i), QStringLiteral("1000000"));
+        Clicca(OptFX(i));
+    }
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+    QVERIFY(Etichetta("LblErrore")->isVisible());
+    QCOMPARE(Etichetta("LblXFiltri")->text(), Loc("3.981072"));
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), Loc("0.6"));
+    Scrivi(TxtFi(2), QString());
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+    QVERIFY(Etichetta("LblErrore")->isVisible());
+
+    Clicca(Pulsante("CmdTrasferisci"));
+    QCOMPARE(lblND->text(), Loc("0.6"));
+    QCOMPARE(txtX->text(), Loc("3.9"));
+}
+
+void tst_FrmFiltri::chiudiHidesAndKeepsEverything()
+{
+    Imposta({{"2", false}, {"0.5", true}, {"3", false}, {"", false}});
+    ScegliNumero(3);
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+    const QString fattore = Etichetta("LblXFiltri")->text();
+    QCOMPARE(fattore, Loc("18.97367"));
+    Clicca(Pulsante("CmdEsci"));
+    QVERIFY(!finestra->isVisible());
+    QTest::qWait(0);
+    QVERIFY(!finestra.isNull());
+    QCOMPARE(txtX->text(), QStringLiteral("100000"));
+
+    finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(finestra));
+    QCOMPARE(Scr()->value(), 3);
+    QVERIFY(Frame1(2)->isVisible());
+    QVERIFY(!Frame1(3)->isVisible());
+    QCOMPARE(TxtFi(0)->text(), QStringLiteral("2"));
+    QCOMPARE(TxtFi(1)->text(), Loc("0.5"));
+    QVERIFY(OptFND(1)->isChecked());
+    QCOMPARE(TxtFi(3)->text(), QString());
+    QCOMPARE(Etichetta("LblXFiltri")->text(), fattore);
+    QCOMPARE(Etichetta("LblNDFiltri")->text(), Loc("1.27"));
+}
+
+void tst_FrmFiltri::theCloseBoxDestroysTheWindow()
+{
+    Scrivi(TxtFi(0), QStringLiteral("7"));
+    QVERIFY(finestra->close());
+    QTRY_VERIFY(finestra.isNull());
+    QVERIFY(principale->isVisible());
+    QCOMPARE(txtX->text(), QStringLiteral("100000"));
+
+    Apri();
+    QCOMPARE(TxtFi(0)->text(), QStringLiteral("100"));
+    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+}
+
+QTEST_MAIN(tst_FrmFiltri)
+#include "tst_frmfiltri.moc"
