@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix must put the program, its menu
+# entry, its metainfo, its licence and its icon in every size where desktops
+# and software centres look for them; appstreamcli then checks the installed
+# tree as a whole (metainfo, menu entry and icons together).
+#   check-install.sh BUILD_DIR APP_ID "SIZES"
+set -uo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "${here}/pngsize.sh"
+
+build="$1"
+app_id="$2"
+read -r -a sizes <<<"$3"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="${work}/usr"
+status=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+if ! cmake --install "$build" --prefix "$prefix" >"${work}/install.log" 2>&1; then
+    cat "${work}/install.log" >&2
+    fail "cmake --install failed"
+    exit 1
+fi
+
+for file in \
+    "bin/winombrafot" \
+    "share/applications/${app_id}.desktop" \
+    "share/metainfo/${app_id}.metainfo.xml" \
+    "share/doc/winombrafot/copyright" \
+    "share/icons/hicolor/scalable/apps/${app_id}.svg"; do
+    [ -f "${prefix}/${file}" ] || fail "${file} is not installed"
+done
+[ -x "${prefix}/bin/winombrafot" ] || fail "the installed program is not executable"
+
+for size in "${sizes[@]}"; do
+    icon="${prefix}/share/icons/hicolor/${size}x${size}/apps/${app_id}.png"
+    if [ ! -f "$icon" ]; then
+        fail "the ${size}x${size} icon is not installed"
+        continue
+    fi
+    actual="$(png_size "$icon")"
+    [ "$actual" = "${size}x${size}" ] || fail "the ${size}x${size} icon is a PNG of '${actual}'"
+done
+
+report="$(desktop-file-validate "${prefix}/share/applications/${app_id}.desktop" 2>&1)" ||
+    fail "desktop-file-validate rejected the installed menu entry"
+[ -n "$report" ] && echo "$report"
+grep -qE ': (error|warning): ' <<<"$report" && fail "desktop-file-validate reported errors or warnings"
+
+report="$(appstreamcli validate-tree --no-net --explain "$prefix" 2>&1)" ||
+    fail "appstreamcli validate-tree rejected the installed tree"
+echo "$report"
+grep -qE '^[EW]: ' <<<"$report" && fail "appstreamcli reported errors or warnings on the installed tree"
+
+unexpected="$(cd "$prefix" && find . -type f | grep -vE '^\./(bin/winombrafot|share/(applications|metainfo|doc/winombrafot|icons/hicolor)/)' || true)"
+[ -z "$unexpected" ] || fail "installed files that belong to no user: ${unexpected}"
+
+exit $status

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The menu entry and the AppStream metainfo as the build made them: both
+# validators must report no error and no warning (hints and pedantic notes are
+# printed but allowed), and the two files must name the same application.
+#   check-metadata.sh DESKTOP_FILE METAINFO_FILE APP_ID
+set -uo pipefail
+
+desktop="$1"
+metainfo="$2"
+app_id="$3"
+status=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+report="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate rejected $desktop"
+[ -n "$report" ] && echo "$report"
+if grep -qE ': (error|warning): ' <<<"$report"; then
+    fail "desktop-file-validate reported errors or warnings"
+fi
+
+report="$(appstreamcli validate --no-net --pedantic --explain "$metainfo" 2>&1)" ||
+    fail "appstreamcli validate rejected $metainfo"
+echo "$report"
+if grep -qE '^[EW]: ' <<<"$report"; then
+    fail "appstreamcli reported errors or warnings"
+fi
+
+[ "$(basename "$desktop")" = "${app_id}.desktop" ] || fail "the menu entry is not named after the id ${app_id}"
+grep -qx "Icon=${app_id}" "$desktop" || fail "the menu entry does not name the icon ${app_id}"
+grep -qx "Name=Win Ombrafot" "$desktop" || fail "the menu entry is not called Win Ombrafot"
+grep -qE '^(GenericName|Comment)\[it\]=' "$desktop" || fail "the menu entry has no Italian texts"
+grep -q "<id>${app_id}</id>" "$metainfo" || fail "the metainfo does not carry the id ${app_id}"
+grep -q "<launchable type=\"desktop-id\">${app_id}.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch the menu entry"
+
+exit $status
