@@ -50,14 +50,17 @@ FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget
     icona.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-32.png"), QSize(32, 32));
     setWindowIcon(icona);
 
-    Frame1 = {ui.Frame1_0, ui.Frame1_1, ui.Frame1_2, ui.Frame1_3,
-              ui.Frame1_4, ui.Frame1_5, ui.Frame1_6, ui.Frame1_7};
+    Frame1 = {ui.Frame1_0, ui.Frame1_1, ui.Frame1_2, ui.Frame1_3, ui.Frame1_4, ui.Frame1_5, ui.Frame1_6, ui.Frame1_7};
     TxtFi = {ui.TxtFi_0, ui.TxtFi_1, ui.TxtFi_2, ui.TxtFi_3, ui.TxtFi_4, ui.TxtFi_5, ui.TxtFi_6, ui.TxtFi_7};
     OptFX = {ui.OptFX_0, ui.OptFX_1, ui.OptFX_2, ui.OptFX_3, ui.OptFX_4, ui.OptFX_5, ui.OptFX_6, ui.OptFX_7};
-    OptFND = {ui.OptFND_0, ui.OptFND_1, ui.OptFND_2, ui.OptFND_3,
-              ui.OptFND_4, ui.OptFND_5, ui.OptFND_6, ui.OptFND_7};
+    OptFND = {ui.OptFND_0, ui.OptFND_1, ui.OptFND_2, ui.OptFND_3, ui.OptFND_4, ui.OptFND_5, ui.OptFND_6, ui.OptFND_7};
 
-    ui.LblErrore->setFont(ErrorFont());
+    // The label is narrower here than in the main window: the stand-ins for
+    // Book Antiqua overrun it by two pixels at the slant of the last "!", so
+    // the letters move a third of a pixel closer.
+    QFont carattereErrore = ErrorFont();
+    carattereErrore.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
+    ui.LblErrore->setFont(carattereErrore);
     ui.LblErrore->setForegroundRole(QPalette::Highlight);
     ui.LblErrore->hide();
 

@@ -23,8 +23,7 @@ class QRadioButton;
 
 namespace ombrafot {
 
-class FrmFiltri : public QDialog
-{
+class FrmFiltri : public QDialog {
     Q_OBJECT
 
 public:

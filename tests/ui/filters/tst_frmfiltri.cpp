@@ -18,11 +18,16 @@
 #include <memory>
 
 #include "appfonts.h"
+#include "buildsettings.h"
 #include "frmfiltri.h"
 
 using ombrafot::FrmFiltri;
 
 namespace {
+
+// 15 twips are one pixel at 96 dpi; a fraction goes to the nearest pixel.
+int Px(int twips) { return qRound(twips / 15.0); }
+QRect Twips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
 
 // The golden values are written with a point; the window follows the
 // locale.
@@ -36,8 +41,7 @@ struct Filtro {
 
 }  // namespace
 
-class tst_FrmFiltri : public QObject
-{
+class tst_FrmFiltri : public QObject {
     Q_OBJECT
 
 private slots:
@@ -48,6 +52,12 @@ private slots:
     void theLocaleIsTheOneAskedFor();
     void firstOpeningShowsTheDefaultsComputed();
     void theWindowIsFixedMinimizableAndHasItsOwnIcon();
+    void theControlsStandWhereTheTwipsPutThem_data();
+    void theControlsStandWhereTheTwipsPutThem();
+    void theFramesShareOneInnerLayout();
+    void fontsAndCaptions();
+    void everyCaptionFitsItsControl();
+    void theLinesAndTheErrorAreDrawnInTheirColours();
     void theScrollBarShowsAndHidesFrames();
     void theScrollBarMovesByOneAndNotWhileDragged();
     void combinationsThroughTheWindow_data();
@@ -236,6 +246,205 @@ void tst_FrmFiltri::theWindowIsFixedMinimizableAndHasItsOwnIcon()
     QCOMPARE(qAlpha(grande.pixel(16, 6)), 255);
 }
 
+void tst_FrmFiltri::theControlsStandWhereTheTwipsPutThem_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("contenitore");
+    QTest::addColumn<QRect>("rettangolo");
+
+    QTest::addRow("the credit box") << "Frame6"
+                                    << "FrmFiltri" << Twips(4920, 5880, 3012, 612);
+    QTest::addRow("the credit line inside it") << "Label19"
+                                               << "Frame6" << Twips(240, 240, 2655, 255);
+    QTest::addRow("Chiudi") << "CmdEsci"
+                            << "FrmFiltri" << Twips(960, 5760, 1215, 495);
+    QTest::addRow("the transfer button") << "CmdTrasferisci"
+                                         << "FrmFiltri" << Twips(360, 2160, 2055, 735);
+    QTest::addRow("the default button") << "CmdCalcolaFiltro"
+                                        << "FrmFiltri" << Twips(360, 1200, 2055, 735);
+    QTest::addRow("the scroll bar") << "ScrNumFiltri"
+                                    << "FrmFiltri" << Twips(3240, 240, 255, 5055);
+    QTest::addRow("the count's caption") << "Label4"
+                                         << "FrmFiltri" << Twips(5160, 5640, 2535, 255);
+    QTest::addRow("the ND caption") << "Label3"
+                                    << "FrmFiltri" << Twips(1800, 4440, 1095, 375);
+    QTest::addRow("the factor caption") << "Label2"
+                                        << "FrmFiltri" << Twips(240, 4320, 1095, 495);
+    QTest::addRow("the bordered title") << "Label1"
+                                        << "FrmFiltri" << Twips(120, 120, 2535, 735);
+    QTest::addRow("the density result") << "LblNDFiltri"
+                                        << "FrmFiltri" << Twips(1800, 4920, 1095, 495);
+    QTest::addRow("the error label") << "LblErrore"
+                                     << "FrmFiltri" << Twips(480, 3120, 1815, 735);
+    QTest::addRow("the factor result") << "LblXFiltri"
+                                       << "FrmFiltri" << Twips(240, 4920, 1095, 495);
+    // A line covers its first point and stops short of its last.
+    QTest::addRow("Line2 runs down from (3360, 5400) to (3360, 5760)")
+        << "Line2"
+        << "FrmFiltri" << QRect(Px(3360), Px(5400), 1, Px(5760) - Px(5400));
+    QTest::addRow("Line1 runs right from (3360, 5760) to (5040, 5760)")
+        << "Line1"
+        << "FrmFiltri" << QRect(Px(3360), Px(5760), Px(5040) - Px(3360), 1);
+    const int left[] = {3720, 3720, 3720, 3720, 6600, 6600, 6600, 6600};
+    const int top[] = {120, 1440, 2760, 4080, 120, 1440, 2760, 4080};
+    for (int i = 0; i < 8; ++i) {
+        QTest::addRow("filter frame %d", i)
+            << QStringLiteral("Frame1_%1").arg(i) << "FrmFiltri" << Twips(left[i], top[i], 2655, 1215);
+    }
+}
+
+void tst_FrmFiltri::theControlsStandWhereTheTwipsPutThem()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, contenitore);
+    QFETCH(QRect, rettangolo);
+
+    auto *w = Find<QWidget>(nome);
+    QCOMPARE(w->parentWidget()->objectName(), contenitore);
+    QCOMPARE(w->geometry(), rettangolo);
+}
+
+void tst_FrmFiltri::theFramesShareOneInnerLayout()
+{
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(TxtFi(i)->parentWidget(), Frame1(i));
+        QCOMPARE(OptFX(i)->parentWidget(), Frame1(i));
+        QCOMPARE(OptFND(i)->parentWidget(), Frame1(i));
+        QCOMPARE(TxtFi(i)->geometry(), Twips(120, 360, 1215, 495));
+        QCOMPARE(OptFX(i)->geometry(), Twips(1680, 240, 735, 375));
+        QCOMPARE(OptFND(i)->geometry(), Twips(1680, 600, 735, 375));
+        QCOMPARE(OptFX(i)->text(), QStringLiteral("X"));
+        QCOMPARE(OptFND(i)->text(), QStringLiteral("ND"));
+    }
+    const QStringList titoli{"Primo filtro",  "Secondo filtro", "Terzo filtro",   "Quarto filtro",
+                             "Quinto filtro", "Sesto filtro",   "Settimo filtro", "Ottavo filtro"};
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(Frame1(i)->title(), titoli[i]);
+    }
+    // No option button lies on the window itself.
+    for (QRadioButton *opt : finestra->findChildren<QRadioButton *>()) {
+        QVERIFY(opt->parentWidget() != finestra);
+    }
+}
+
+void tst_FrmFiltri::fontsAndCaptions()
+{
+    const QFont base = ombrafot::DefaultFont();
+    for (QWidget *w : finestra->findChildren<QWidget *>()) {
+        if (w->objectName() == QStringLiteral("LblErrore") || w->objectName().startsWith(QLatin1String("qt_"))) {
+            continue;
+        }
+        QVERIFY2(w->font().family() == base.family() && w->font().pointSizeF() == base.pointSizeF() &&
+                     !w->font().italic() && !w->font().underline(),
+                 qPrintable(w->objectName()));
+        QCOMPARE(w->font().bold(), w->objectName() == QStringLiteral("Label19"));
+    }
+    const QFont errore = Etichetta("LblErrore")->font();
+    QCOMPARE(errore.family(), ombrafot::ErrorFont().family());
+    QCOMPARE(errore.pointSizeF(), 24.0);
+    QVERIFY(errore.bold() && errore.italic() && errore.underline());
+    QCOMPARE(Etichetta("LblErrore")->foregroundRole(), QPalette::Highlight);
+
+    QCOMPARE(Pulsante("CmdCalcolaFiltro")->text(), QStringLiteral("Calcola valore dei filtri"));
+    QCOMPARE(Pulsante("CmdCalcolaFiltro")->toolTip(),
+             QStringLiteral("Calcola il fattore di esposizione e il fattore Neutral Density"));
+    QCOMPARE(Pulsante("CmdTrasferisci")->text(),
+             QStringLiteral("Chiudi e trasferisci i dati nel programma principale"));
+    QCOMPARE(Pulsante("CmdTrasferisci")->toolTip(),
+             QStringLiteral("Trasferisci il fattore di esposizione in Ombrafot"));
+    QCOMPARE(Pulsante("CmdEsci")->text(), QStringLiteral("Chiudi"));
+    QCOMPARE(Pulsante("CmdEsci")->toolTip(), QStringLiteral("Chiudi questa form"));
+    QCOMPARE(Etichetta("Label1")->text(),
+             QStringLiteral("Utility per calcolare il fattore di esposizione (X) e il fattore ND con l'utilizzo di 2 "
+                            "o più filtri"));
+    QCOMPARE(Etichetta("Label2")->text(), QStringLiteral("Fattore di esposizione"));
+    QCOMPARE(Etichetta("Label3")->text(), QStringLiteral("Fattore ND"));
+    QCOMPARE(Etichetta("Label4")->text(), QStringLiteral("Scegli il numero dei filtri da utilizzare"));
+    QCOMPARE(Etichetta("LblXFiltri")->toolTip(), QStringLiteral("= 10^ND"));
+    QCOMPARE(Etichetta("LblNDFiltri")->toolTip(), QStringLiteral("= LOG(X)"));
+    QCOMPARE(Etichetta("Label19")->text(), QString::fromUtf8(ombrafot::build::kCreditCaption));
+    QCOMPARE(Etichetta("Label19")->toolTip(), QString::fromUtf8(ombrafot::build::kCreditTooltip));
+    QCOMPARE(Find<QGroupBox>("Frame6")->title(), QString());
+
+    // Bordered: the title and the two results; centred: the title and the
+    // two captions above the results.
+    for (const char *name : {"Label1", "LblXFiltri", "LblNDFiltri"}) {
+        QVERIFY2(Etichetta(name)->frameShape() != QFrame::NoFrame, name);
+    }
+    for (const char *name : {"Label2", "Label3", "Label4", "LblErrore", "Label19"}) {
+        QVERIFY2(Etichetta(name)->frameShape() == QFrame::NoFrame, name);
+    }
+    for (const char *name : {"Label1", "Label2", "Label3"}) {
+        QVERIFY2(Etichetta(name)->alignment().testFlag(Qt::AlignHCenter), name);
+    }
+    for (const char *name : {"Label4", "LblXFiltri", "LblNDFiltri"}) {
+        QVERIFY2(Etichetta(name)->alignment().testFlag(Qt::AlignLeft), name);
+    }
+}
+
+void tst_FrmFiltri::everyCaptionFitsItsControl()
+{
+    ScegliNumero(8);
+    for (QLabel *l : finestra->findChildren<QLabel *>()) {
+        const QRect area = l->contentsRect();
+        const QRect testo = l->fontMetrics().boundingRect(area, int(l->alignment()) | Qt::TextWordWrap, l->text());
+        QVERIFY2(area.contains(testo), qPrintable(QStringLiteral("%1 %2x%3 in %4x%5 (%6)")
+                                                      .arg(l->objectName())
+                                                      .arg(testo.width())
+                                                      .arg(testo.height())
+                                                      .arg(area.width())
+                                                      .arg(area.height())
+                                                      .arg(QFontInfo(l->font()).family())));
+    }
+    // "Errore!!!" is one word: it cannot wrap, and its slanted ink must fit.
+    QLabel *errore = Etichetta("LblErrore");
+    const QRect inchiostro = errore->fontMetrics().tightBoundingRect(errore->text());
+    QVERIFY2(inchiostro.width() <= errore->contentsRect().width(), qPrintable(QString::number(inchiostro.width())));
+    for (QPushButton *b : finestra->findChildren<QPushButton *>()) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        const QRect testo = b->fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        QVERIFY2(area.contains(testo), qPrintable(b->objectName()));
+    }
+    for (QRadioButton *r : finestra->findChildren<QRadioButton *>()) {
+        QVERIFY2(r->sizeHint().width() <= r->width() && r->sizeHint().height() <= r->height(),
+                 qPrintable(r->objectName()));
+    }
+    for (QGroupBox *g : finestra->findChildren<QGroupBox *>()) {
+        QVERIFY2(g->fontMetrics().horizontalAdvance(g->title()) < g->width() - 16, qPrintable(g->objectName()));
+    }
+}
+
+void tst_FrmFiltri::theLinesAndTheErrorAreDrawnInTheirColours()
+{
+    const QImage finestraImg = finestra->grab().toImage();
+    const QColor testo = finestra->palette().color(QPalette::WindowText);
+    for (const QPoint p : {QPoint(Px(3360), Px(5400)), QPoint(Px(3360), Px(5580)), QPoint(Px(3360), Px(5760)),
+                           QPoint(Px(4200), Px(5760)), QPoint(Px(5040) - 1, Px(5760))}) {
+        QVERIFY2(finestraImg.pixelColor(p) == testo, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    }
+    // One pixel wide.
+    QVERIFY(finestraImg.pixelColor(Px(3360) + 1, Px(5580)) != testo);
+    QVERIFY(finestraImg.pixelColor(Px(3360) - 1, Px(5580)) != testo);
+    QVERIFY(finestraImg.pixelColor(Px(4200), Px(5760) + 1) != testo);
+    QVERIFY(finestraImg.pixelColor(Px(4200), Px(5760) - 1) != testo);
+
+    Scrivi(TxtFi(0), QString());
+    Clicca(Pulsante("CmdCalcolaFiltro"));
+    QLabel *errore = Etichetta("LblErrore");
+    QVERIFY(errore->isVisible());
+    const QImage img = errore->grab().toImage();
+    const QColor evidenziato = errore->palette().color(QPalette::Highlight);
+    int pixel = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            pixel += img.pixelColor(x, y) == evidenziato ? 1 : 0;
+        }
+    }
+    QVERIFY2(pixel > 100, qPrintable(QString::number(pixel)));
+}
+
 void tst_FrmFiltri::theScrollBarShowsAndHidesFrames()
 {
     ScegliNumero(5);
@@ -339,14 +548,12 @@ void tst_FrmFiltri::combinationsThroughTheWindow_data()
     QTest::addRow("two ND filters of 6.1 give 1.584892E+12 and 12.19, not 12.2")
         << QList<Filtro>{{"6.1", true}, {"6.1", true}} << "1.584892E+12"
         << "12.19";
-    QTest::addRow("X 1 with ND 0.32 gives 0.31, not 0.32")
-        << QList<Filtro>{{"1", false}, {"0.32", true}} << "2.089296"
-        << "0.31";
+    QTest::addRow("X 1 with ND 0.32 gives 0.31, not 0.32") << QList<Filtro>{{"1", false}, {"0.32", true}} << "2.089296"
+                                                           << "0.31";
     QTest::addRow("X 1 with ND 0.4 gives 0.39") << QList<Filtro>{{"1", false}, {"0.4", true}} << "2.511886"
                                                 << "0.39";
-    QTest::addRow("ND 6.1 with X 1 gives 1258925 and 6.09")
-        << QList<Filtro>{{"6.1", true}, {"1", false}} << "1258925"
-        << "6.09";
+    QTest::addRow("ND 6.1 with X 1 gives 1258925 and 6.09") << QList<Filtro>{{"6.1", true}, {"1", false}} << "1258925"
+                                                            << "6.09";
     QTest::addRow("three ND filters of 4 give 1E+12 and 12")
         << QList<Filtro>{{"4", true}, {"4", true}, {"4", true}} << "1E+12"
         << "12";
@@ -421,8 +628,8 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked()
         // is set.
         ScegliNumero(8);
         const bool altroSeparatore = testo.contains(QLatin1Char(','));
-        Scrivi(TxtFi(filtro), altroSeparatore && QLocale().decimalPoint() == QStringLiteral(",") ? QStringLiteral("1.5")
-                                                                                               : Loc(testo));
+        Scrivi(TxtFi(filtro),
+               altroSeparatore && QLocale().decimalPoint() == QStringLiteral(",") ? QStringLiteral("1.5") : Loc(testo));
         Clicca(nd ? OptFND(filtro) : OptFX(filtro));
         ScegliNumero(numero);
     }
@@ -512,23 +719,21 @@ void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
     QTest::addColumn<QStringList>("ordine");
 
     QTest::addRow("two frames: the first entry before its pair, the second pair before its entry")
-        << 2 << false
-        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
-                       "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+        << 2 << false << QStringList{"TxtFi_0", "ScrNumFiltri",   "OptFX_0", "CmdCalcolaFiltro", "OptFND_1",
+                                     "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
     QTest::addRow("ND chosen in the first frame: Tab lands on ND")
-        << 2 << true
-        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFND_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
-                       "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+        << 2 << true << QStringList{"TxtFi_0", "ScrNumFiltri",   "OptFND_0", "CmdCalcolaFiltro", "OptFND_1",
+                                    "TxtFi_1", "CmdTrasferisci", "CmdEsci",  "TxtFi_0"};
     QTest::addRow("four frames: the hidden ones are skipped")
         << 4 << false
-        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
-                       "OptFX_2", "TxtFi_2", "OptFX_3", "TxtFi_3", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "OptFX_2",
+                       "TxtFi_2", "OptFX_3",      "TxtFi_3", "CmdTrasferisci",   "CmdEsci",  "TxtFi_0"};
     QTest::addRow("eight frames, in frame order")
         << 8 << false
-        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
-                       "OptFX_2",  "TxtFi_2",      "OptFX_3", "TxtFi_3",          "OptFX_4",  "TxtFi_4",
-                       "OptFX_5",  "TxtFi_5",      "OptFX_6", "TxtFi_6",          "OptFX_7",  "TxtFi_7",
-                       "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+        << QStringList{"TxtFi_0",        "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
+                       "OptFX_2",        "TxtFi_2",      "OptFX_3", "TxtFi_3",          "OptFX_4",  "TxtFi_4",
+                       "OptFX_5",        "TxtFi_5",      "OptFX_6", "TxtFi_6",          "OptFX_7",  "TxtFi_7",
+                       "CmdTrasferisci", "CmdEsci",      "TxtFi_0"};
 }
 
 void tst_FrmFiltri::theTabOrderFollowsTheFrames()
@@ -634,15 +839,13 @@ void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides_data()
 
     QTest::addRow("the defaults hand over 3 and 1000") << QList<Filtro>{} << "3"
                                                        << "1000";
-    QTest::addRow("two ND filters of 0.3 hand over 0.6 and 3.9")
-        << QList<Filtro>{{"0.3", true}, {"0.3", true}} << "0.6"
-        << "3.9";
+    QTest::addRow("two ND filters of 0.3 hand over 0.6 and 3.9") << QList<Filtro>{{"0.3", true}, {"0.3", true}} << "0.6"
+                                                                 << "3.9";
     QTest::addRow("two ND filters of 6.1 hand over 12.1 and the factor in full")
         << QList<Filtro>{{"6.1", true}, {"6.1", true}} << "12.1"
         << "1.584892E+12";
-    QTest::addRow("ND 6.1 with X 1 hands over 6 and 1258925")
-        << QList<Filtro>{{"6.1", true}, {"1", false}} << "6"
-        << "1258925";
+    QTest::addRow("ND 6.1 with X 1 hands over 6 and 1258925") << QList<Filtro>{{"6.1", true}, {"1", false}} << "6"
+                                                              << "1258925";
     QTest::addRow("three ND filters of 4 hand over 12 and 1E+12")
         << QList<Filtro>{{"4", true}, {"4", true}, {"4", true}} << "12"
         << "1E+12";
@@ -662,9 +865,8 @@ void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides()
 
     // What the label and the window held when the box changed.
     QStringList alCambio;
-    connect(txtX, &QLineEdit::textChanged, this, [&] {
-        alCambio << lblND->text() << (finestra->isVisible() ? "shown" : "hidden");
-    });
+    connect(txtX, &QLineEdit::textChanged, this,
+            [&] { alCambio << lblND->text() << (finestra->isVisible() ? "shown" : "hidden"); });
     Clicca(Pulsante("CmdTrasferisci"));
 
     QCOMPARE(lblND->text(), Loc(densita));
