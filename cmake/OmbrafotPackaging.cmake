@@ -9,8 +9,8 @@ set(OMBRAFOT_APP_ID "org.example.WinOmbrafot" CACHE STRING
     "Reverse-DNS application id: names the menu entry, the metainfo and the icon")
 set(OMBRAFOT_HOMEPAGE_URL "https://example.org/winombrafot" CACHE STRING
     "Project home page, shown by software centres")
-set(OMBRAFOT_SCREENSHOT_BASE_URL "${OMBRAFOT_HOMEPAGE_URL}/docs/screenshots" CACHE STRING
-    "Web address of the folder that serves docs/screenshots/, for software centres")
+set(OMBRAFOT_SCREENSHOT_BASE_URL "${OMBRAFOT_HOMEPAGE_URL}/docs" CACHE STRING
+    "Web address that serves the repository's docs/ folder, where the screenshots are, for software centres")
 set(OMBRAFOT_MAINTAINER "The Win Ombrafot developers <${OMBRAFOT_CONTACT_EMAIL}>" CACHE STRING
     "Maintainer named in the packages")
 

@@ -8,3 +8,10 @@ build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
 "${root}/scripts/install-deps.sh"
 "${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=ON
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+# The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the fuzz targets for a bounded number of inputs, each in a build folder
+# of its own. OMBRAFOT_SKIP_HARDENING=1 leaves them out of a quick local run.
+if [ -z "${OMBRAFOT_SKIP_HARDENING:-}" ]; then
+    "${root}/scripts/sanitize.sh"
+fi

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The hardening runs, each in a build folder of its own:
+#   build-sanitize  g++ with AddressSanitizer and UndefinedBehaviorSanitizer
+#                   (no recovery): every test of the project, windows included;
+#   build-fuzz      clang++ with libFuzzer and the same sanitizers: the core's
+#                   tests again (clang's UndefinedBehaviorSanitizer checks more
+#                   than g++'s) and each fuzz target for a bounded number of
+#                   inputs.
+# Called by test.sh; run it alone to repeat only these. A first argument of
+# "sanitize" or "fuzz" runs only that half.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+sanitize_build="${OMBRAFOT_SANITIZE_BUILD_DIR:-${root}/build-sanitize}"
+fuzz_build="${OMBRAFOT_FUZZ_BUILD_DIR:-${root}/build-fuzz}"
+which="${1:-all}"
+
+# LeakSanitizer stays on; the suppressions name only allocations that Qt,
+# fontconfig and the graphics libraries keep until the process ends.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${root}/scripts/lsan-suppressions.txt:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+if [ "$which" = all ] || [ "$which" = sanitize ]; then
+    echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer (g++)"
+    OMBRAFOT_BUILD_DIR="$sanitize_build" "${root}/scripts/build.sh" \
+        -DOMBRAFOT_SANITIZE=ON -DOMBRAFOT_BUILD_TESTS=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
+    ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$(nproc)"
+fi
+
+if [ "$which" = all ] || [ "$which" = fuzz ]; then
+    echo "== Core tests and bounded fuzz runs under clang, libFuzzer and the sanitizers"
+    OMBRAFOT_BUILD_DIR="$fuzz_build" "${root}/scripts/build.sh" \
+        -DCMAKE_CXX_COMPILER=clang++ -DOMBRAFOT_FUZZ=ON -DOMBRAFOT_SANITIZE=ON \
+        -DOMBRAFOT_BUILD_UI=OFF -DOMBRAFOT_BUILD_TESTS=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
+    ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$(nproc)"
+fi
