@@ -1,0 +1,934 @@
+// The main window driven as a user drives it: keys and mouse clicks on the
+// real controls, found by name, and what the labels then show.
+//
+// The same test runs twice: under the C locale and under a generated Italian
+// locale, where the decimal separator is the comma and the C library itself
+// would read "1.5" as 1. Texts with decimals are written here with a point and
+// turned into the locale's separator by Loc().
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+#include <clocale>
+#include <functional>
+#include <memory>
+
+#include "appfonts.h"
+#include "frmeclisse.h"
+
+namespace {
+
+// The decimal texts of a row, written with a point, in the locale's form.
+QString Loc(QString text)
+{
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+// Pixels from the layout's twips: a twip is 1/15 pixel at 96 dpi, rounded to
+// the nearest pixel.
+QRect Twips(int left, int top, int width, int height)
+{
+    const auto px = [](int twips) { return (twips * 2 + 15) / 30; };
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+// What a modal message box showed, and how it was answered.
+struct ModalSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttonTexts;
+    QString defaultButtonText;
+};
+
+// Answers the next modal box with `answer` as soon as it shows, so that no
+// test can hang on an unanswered box.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(std::function<void(QMessageBox *)> answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+
+    const ModalSeen &seen() const { return seen_; }
+
+private:
+    void Poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        timer_.stop();
+        seen_.shown = true;
+        seen_.title = box->windowTitle();
+        seen_.text = box->text();
+        seen_.icon = box->icon();
+        for (QAbstractButton *button : box->buttons()) {
+            seen_.buttonTexts << button->text();
+        }
+        seen_.buttonTexts.sort();
+        if (box->defaultButton() != nullptr) {
+            seen_.defaultButtonText = box->defaultButton()->text();
+        }
+        answer_(box);
+    }
+
+    std::function<void(QMessageBox *)> answer_;
+    QTimer timer_;
+    ModalSeen seen_;
+};
+
+QAbstractButton *ButtonWithText(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+const QStringList kPhases = {"OptEclParA", "OptEclParB",    "OptProt",          "OptCromosf",
+                             "OptBaily",   "OptRing",       "OptCoronaInterna", "OptCoronaEsterna"};
+
+}  // namespace
+
+class TestFrmEclisse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startState();
+    void windowProperties();
+    void controls_data();
+    void controls();
+    void labelsBeneathTheirContainer();
+    void noControlsOverlap();
+    void captionsFit();
+    void errorLabel();
+
+    void retypingTheIso();
+    void secondSeparatorInTheIso();
+    void results_data();
+    void results();
+    void otherSeparatorIsNotANumber_data();
+    void otherSeparatorIsNotANumber();
+    void outerCoronaAndBack();
+    void invalidFactorDuringTotality();
+    void phaseChosenOnInvalidInputs();
+    void factorTypedOnInvalidInputs();
+    void transferredDensityIsKept();
+
+    void tabRound_data();
+    void tabRound();
+    void arrowsThroughThePhases();
+    void wholeRectangleSelectsAPhase();
+    void enterAndEscapePressNothing();
+
+    void multiFilterWindowOpensBeside();
+    void exitMessagePieces();
+    void exitCancelled_data();
+    void exitCancelled();
+    void exitConfirmed();
+    void closeBoxEndsWithoutAsking();
+
+private:
+    template <typename T> T *Find(const char *name) const
+    {
+        T *widget = window_->findChild<T *>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return widget;
+    }
+    QLineEdit *Box(const char *name) const { return Find<QLineEdit>(name); }
+    QLabel *Label(const char *name) const { return Find<QLabel>(name); }
+    QRadioButton *Phase(const QString &name) const { return Find<QRadioButton>(name.toLatin1().constData()); }
+    QString Result() const { return Label("lblRisultato")->text(); }
+    bool ErrorShown() const { return Label("LblErrore")->isVisible(); }
+
+    // Deletes the box's text key by key and types the new one, as a user does.
+    void Retype(const char *name, const QString &text)
+    {
+        QLineEdit *box = Box(name);
+        box->setFocus();
+        box->end(false);
+        while (!box->text().isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(box, text);
+    }
+
+    void ClickPhase(const QString &name) { QTest::mouseClick(Phase(name), Qt::LeftButton); }
+
+    std::unique_ptr<ombrafot::FrmEclisse> window_;
+};
+
+void TestFrmEclisse::initTestCase()
+{
+    ombrafot::InstallFonts();
+    QApplication::setFont(ombrafot::DefaultFont());
+    // The Italian run must really run under the Italian locale, the C
+    // library's included, or the trap it is there for stays closed.
+    const QByteArray expected = qgetenv("OMBRAFOT_EXPECTED_SEPARATOR");
+    if (!expected.isEmpty()) {
+        QCOMPARE(QLocale().decimalPoint(), QString::fromLatin1(expected));
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+    }
+}
+
+void TestFrmEclisse::init()
+{
+    window_ = std::make_unique<ombrafot::FrmEclisse>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void TestFrmEclisse::cleanup() { window_.reset(); }
+
+void TestFrmEclisse::startState()
+{
+    QCOMPARE(window_->windowTitle(), QString("Win Ombrafot v1.5"));
+    QCOMPARE(QApplication::focusWidget(), Box("TxtISO"));
+    QCOMPARE(Result(), QString("1/388 di secondo"));
+    QCOMPARE(Label("LblND")->text(), QString("5"));
+    QCOMPARE(Box("TxtISO")->text(), QString("100"));
+    QCOMPARE(Box("TxtF")->text(), QString("11"));
+    QCOMPARE(Box("TxtX")->text(), QString("100000"));
+    QVERIFY(Find<QGroupBox>("FrameFiltro")->isVisible());
+    QVERIFY(Label("LblFiltroSolare")->isVisible());
+    QVERIFY(!ErrorShown());
+    for (const QString &name : kPhases) {
+        QCOMPARE(Phase(name)->isChecked(), name == "OptEclParA");
+    }
+    // The eight buttons are one exclusive group, so one is always selected.
+    QButtonGroup *group = Phase("OptEclParA")->group();
+    QVERIFY(group != nullptr);
+    QVERIFY(group->exclusive());
+    QCOMPARE(group->buttons().size(), 8);
+    ClickPhase("OptEclParA");
+    QVERIFY(Phase("OptEclParA")->isChecked());
+}
+
+void TestFrmEclisse::windowProperties()
+{
+    QCOMPARE(window_->geometry(), QRect(70, 52, 539, 459));
+    QCOMPARE(window_->minimumSize(), QSize(539, 459));
+    QCOMPARE(window_->maximumSize(), QSize(539, 459));
+    const Qt::WindowFlags flags = window_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(window_->windowState() == Qt::WindowNoState);
+    QVERIFY(window_->findChild<QMenuBar *>() == nullptr);
+    const QList<QSize> sizes = window_->windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    // The icon is mostly black with a light crescent on its left.
+    const QImage icon = window_->windowIcon().pixmap(32, 32).toImage();
+    QCOMPARE(icon.pixelColor(20, 16).lightness(), 0);
+    QVERIFY(icon.pixelColor(2, 16).lightness() > 100);
+    QVERIFY(icon.pixelColor(2, 16).alpha() > 200);
+}
+
+void TestFrmEclisse::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("font");
+
+    const QString window = "FrmEclisse";
+    const QString bold = "bold";
+    const QString plain = "8.25";
+    QTest::addRow("Frame6, the box of the credit line")
+        << "Frame6" << "QGroupBox" << window << Twips(600, 6120, 3012, 612) << "" << "" << plain;
+    QTest::addRow("Label19, the credit line")
+        << "Label19" << "QLabel" << "Frame6" << Twips(240, 240, 2655, 255) << "Win Ombrafot" << "Win Ombrafot v1.5"
+        << bold;
+    QTest::addRow("CmdEsci") << "CmdEsci" << "QPushButton" << window << Twips(4200, 5880, 1575, 495) << "&Esci"
+                             << "Chiudi l'applicazione" << plain;
+    QTest::addRow("Command2") << "Command2" << "QPushButton" << window << Twips(4200, 5040, 1575, 495)
+                              << "Se hai più filtri....."
+                              << "Clicca se vuoi calcolare il fatt. di esp. con 2 o + filtri" << "underline";
+    QTest::addRow("FrameFiltro") << "FrameFiltro" << "QGroupBox" << window << Twips(240, 3960, 3615, 2055)
+                                 << "Fattore filtro" << "" << plain;
+    QTest::addRow("TxtX") << "TxtX" << "QLineEdit" << "FrameFiltro" << Twips(1680, 720, 1575, 495) << "100000"
+                          << "Inserisci il fattore di espos. del filtro" << plain;
+    QTest::addRow("LblND") << "LblND" << "QLabel" << "FrameFiltro" << Twips(1680, 1320, 1575, 495) << "5"
+                           << "Il fattore del filtro in Neutral Density" << plain;
+    QTest::addRow("Label5") << "Label5" << "QLabel" << "FrameFiltro" << Twips(720, 360, 1815, 375)
+                            << "Devi usare un filtro:" << "" << plain;
+    QTest::addRow("LblNDlabel") << "LblNDlabel" << "QLabel" << "FrameFiltro" << Twips(360, 1440, 855, 255)
+                                << "ND del filtro" << "" << plain;
+    QTest::addRow("LblX") << "LblX" << "QLabel" << "FrameFiltro" << Twips(360, 720, 1215, 495)
+                          << "Fattore di esposizione in X" << "" << plain;
+    QTest::addRow("OptCoronaEsterna") << "OptCoronaEsterna" << "QRadioButton" << window
+                                      << Twips(6000, 4320, 1935, 495) << "Esterno della corona" << "" << plain;
+    QTest::addRow("OptCoronaInterna") << "OptCoronaInterna" << "QRadioButton" << window
+                                      << Twips(6000, 3600, 1815, 495) << "Interno della corona" << "" << plain;
+    QTest::addRow("OptRing") << "OptRing" << "QRadioButton" << window << Twips(6000, 2880, 1815, 495)
+                             << "Anello di diamante" << "" << plain;
+    QTest::addRow("OptBaily") << "OptBaily" << "QRadioButton" << window << Twips(6000, 2160, 1575, 495)
+                              << "Grani di Baily" << "" << plain;
+    QTest::addRow("OptCromosf") << "OptCromosf" << "QRadioButton" << window << Twips(6000, 1440, 1575, 495)
+                                << "Cromosfera" << "" << plain;
+    QTest::addRow("OptProt") << "OptProt" << "QRadioButton" << window << Twips(6000, 720, 1575, 495)
+                             << "Protuberanze" << "" << plain;
+    QTest::addRow("OptEclParB") << "OptEclParB" << "QRadioButton" << window << Twips(600, 2760, 1575, 495)
+                                << "Eclisse > del 90 %" << "" << plain;
+    QTest::addRow("OptEclParA") << "OptEclParA" << "QRadioButton" << window << Twips(600, 2040, 1575, 495)
+                                << "Eclisse < del 90%" << "" << plain;
+    QTest::addRow("TxtF") << "TxtF" << "QLineEdit" << window << Twips(4200, 1920, 975, 495) << "11"
+                          << "Focale / diam. obiettivo" << plain;
+    QTest::addRow("TxtISO") << "TxtISO" << "QLineEdit" << window << Twips(4200, 1080, 975, 495) << "100"
+                            << "Sensibilità della pellicola" << plain;
+    QTest::addRow("Label8") << "Label8" << "QLabel" << window << Twips(6120, 120, 1215, 495)
+                            << "Sole in eclisse totale:" << "" << plain;
+    QTest::addRow("LblFiltroSolare") << "LblFiltroSolare" << "QLabel" << window << Twips(600, 3600, 3135, 255)
+                                     << "DEVI USARE IL FILTRO SOLARE!!!" << "" << bold;
+    QTest::addRow("Label6") << "Label6" << "QLabel" << window << Twips(120, 120, 2895, 495)
+                            << "Utility per il calcolo del tempo di esposizione durante un'eclissi di Sole" << ""
+                            << plain;
+    QTest::addRow("LblNessunFiltro") << "LblNessunFiltro" << "QLabel" << window << Twips(1320, 4560, 1335, 615)
+                                     << "Fotografare senza filtro" << "" << "9.75";
+    QTest::addRow("Label3") << "Label3" << "QLabel" << window << Twips(6360, 5280, 1215, 495)
+                            << "Tempo di esposizione:" << "" << "9.75 underline";
+    QTest::addRow("LblErrore") << "LblErrore" << "QLabel" << window << Twips(3240, 2760, 2055, 735) << "Errore!!!"
+                               << "" << "error";
+    QTest::addRow("Label4") << "Label4" << "QLabel" << window << Twips(720, 1320, 1455, 495)
+                            << "Sole in eclisse parziale:" << "" << plain;
+    QTest::addRow("lblRisultato") << "lblRisultato" << "QLabel" << window << Twips(6240, 6120, 1455, 495)
+                                  << "1/388 di secondo" << "Questo è il tempo da impostare sulla fotocamera" << bold;
+    QTest::addRow("Label2") << "Label2" << "QLabel" << window << Twips(3480, 2040, 375, 255) << "F/" << "" << plain;
+    QTest::addRow("Label1") << "Label1" << "QLabel" << window << Twips(3480, 1200, 495, 255) << "ISO" << ""
+                            << plain;
+}
+
+void TestFrmEclisse::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, container);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, font);
+
+    auto *control = window_->findChild<QWidget *>(name);
+    QVERIFY(control != nullptr);
+    QVERIFY(control->inherits(kind.toLatin1().constData()));
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->geometry(), place);
+    QVERIFY(control->isEnabled());
+    QCOMPARE(control->toolTip(), tooltip);
+    QString text;
+    if (auto *label = qobject_cast<QLabel *>(control)) {
+        text = label->text();
+    } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        text = button->text();
+    } else if (auto *box = qobject_cast<QLineEdit *>(control)) {
+        text = box->text();
+        QCOMPARE(box->maxLength(), 32767);
+        QVERIFY(box->alignment().testFlag(Qt::AlignLeft));
+    } else if (auto *frame = qobject_cast<QGroupBox *>(control)) {
+        text = frame->title();
+    }
+    QCOMPARE(text, caption);
+
+    const QFont shown = control->font();
+    if (font == "error") {
+        QCOMPARE(shown.family(), QString("Book Antiqua"));
+        QCOMPARE(shown.pointSizeF(), 24.0);
+        QVERIFY(shown.bold());
+        QVERIFY(shown.italic());
+        QVERIFY(shown.underline());
+        return;
+    }
+    QCOMPARE(shown.family(), QString("MS Sans Serif"));
+    QCOMPARE(shown.pointSizeF(), font.startsWith("9.75") ? 9.75 : 8.25);
+    QCOMPARE(shown.underline(), font.endsWith("underline"));
+    QVERIFY(!shown.italic());
+    QCOMPARE(shown.bold(), font == "bold");
+    // A bold caption must look bold: the face it resolves to has to be bold.
+    QCOMPARE(QFontInfo(shown).bold(), font == "bold");
+}
+
+void TestFrmEclisse::labelsBeneathTheirContainer()
+{
+    auto *frame = Find<QGroupBox>("FrameFiltro");
+    QLabel *hidden = Label("LblNessunFiltro");
+    const QPoint centre = hidden->geometry().center();
+    QVERIFY(frame->geometry().contains(hidden->geometry()));
+
+    // While the frame shows, the label is covered: neither the mouse nor the
+    // eye reaches it.
+    QWidget *atCentre = window_->childAt(centre);
+    QVERIFY(atCentre == frame || frame->isAncestorOf(atCentre));
+    const QImage covered = window_->grab(hidden->geometry()).toImage();
+    hidden->hide();
+    const QImage without = window_->grab(hidden->geometry()).toImage();
+    hidden->show();
+    QCOMPARE(covered, without);
+
+    // With a phase of totality the frame goes and the label is seen.
+    ClickPhase("OptProt");
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(window_->childAt(centre), hidden);
+    QVERIFY(hidden->alignment().testFlag(Qt::AlignHCenter));
+    QVERIFY(window_->grab(hidden->geometry()).toImage() != without);
+
+    // A partial phase hides it completely again.
+    ClickPhase("OptEclParB");
+    QCOMPARE(window_->grab(hidden->geometry()).toImage(), without);
+}
+
+void TestFrmEclisse::noControlsOverlap()
+{
+    // Within one container no two controls share more than a pixel row,
+    // except the label that lies beneath the filter frame.
+    QWidgetList containers = window_->findChildren<QWidget *>();
+    containers.append(window_.get());
+    for (QWidget *container : containers) {
+        const QList<QWidget *> controls = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                const QStringList pair = {controls[i]->objectName(), controls[j]->objectName()};
+                if (pair.contains("LblNessunFiltro") && pair.contains("FrameFiltro")) {
+                    continue;
+                }
+                if (pair.contains("qt_spinbox_lineedit") || controls[i]->objectName().isEmpty() ||
+                    controls[j]->objectName().isEmpty()) {
+                    continue;
+                }
+                const QRect overlap = controls[i]->geometry() & controls[j]->geometry();
+                QVERIFY2(overlap.isEmpty() || overlap.height() <= 1 || overlap.width() <= 1,
+                         qPrintable(pair.join(" overlaps ")));
+            }
+        }
+    }
+}
+
+void TestFrmEclisse::captionsFit()
+{
+    // Every caption, in the font it actually resolves to, within its
+    // rectangle at 96 dpi; a wrapped text that runs past the bottom, or a
+    // word wider than the label, is cut off.
+    QStringList cut;
+    const auto check = [&cut](const QString &name, const QFontMetrics &metrics, const QRect &room, int flags,
+                              const QString &text) {
+        const QRect needed = metrics.boundingRect(room, flags, text);
+        if (needed.width() > room.width() || needed.height() > room.height()) {
+            cut << QString("%1 \"%2\" needs %3x%4 in %5x%6")
+                       .arg(name, text)
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(room.width())
+                       .arg(room.height());
+        }
+    };
+    ClickPhase("OptProt");  // uncovers "Fotografare senza filtro"
+    for (QLabel *label : window_->findChildren<QLabel *>()) {
+        QStringList texts = {label->text()};
+        if (label->objectName() == "lblRisultato") {
+            texts = QStringList{"1/38842974 di secondo", "1/12292080 di secondo", Loc("170212.8 secondi")};
+        }
+        const int flags = int(label->alignment()) | Qt::TextWordWrap;
+        for (const QString &text : texts) {
+            check(label->objectName(), label->fontMetrics(), label->contentsRect(), flags, text);
+        }
+    }
+    for (QRadioButton *button : window_->findChildren<QRadioButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        check(button->objectName(), button->fontMetrics(), room, Qt::AlignLeft | Qt::TextShowMnemonic,
+              button->text());
+    }
+    for (QPushButton *button : window_->findChildren<QPushButton *>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        check(button->objectName(), button->fontMetrics(), room, Qt::AlignCenter | Qt::TextShowMnemonic,
+              button->text());
+    }
+    auto *frame = Find<QGroupBox>("FrameFiltro");
+    check("FrameFiltro", frame->fontMetrics(), frame->rect(), Qt::AlignLeft, frame->title());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+}
+
+void TestFrmEclisse::errorLabel()
+{
+    QLabel *error = Label("LblErrore");
+    QCOMPARE(error->foregroundRole(), QPalette::Highlight);
+    const QFontInfo resolved(error->font());
+    QVERIFY2(QStringList({"Book Antiqua", "TeX Gyre Pagella", "P052"}).contains(resolved.family()),
+             qPrintable(resolved.family()));
+    Retype("TxtF", "");
+    QVERIFY(ErrorShown());
+    // The text is drawn in the highlight colour.
+    const QImage image = error->grab().toImage();
+    const QColor highlight = error->palette().color(QPalette::Highlight);
+    bool found = false;
+    for (int y = 0; y < image.height() && !found; ++y) {
+        for (int x = 0; x < image.width() && !found; ++x) {
+            found = image.pixelColor(x, y) == highlight;
+        }
+    }
+    QVERIFY(found);
+}
+
+void TestFrmEclisse::retypingTheIso()
+{
+    QLineEdit *iso = Box("TxtISO");
+    iso->setFocus();
+    iso->end(false);
+    QTest::keyClick(iso, Qt::Key_Backspace);
+    QCOMPARE(Result(), QString("1/38 di secondo"));
+    QVERIFY(!ErrorShown());
+    QTest::keyClick(iso, Qt::Key_Backspace);
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+    QTest::keyClick(iso, Qt::Key_Backspace);
+    QCOMPARE(iso->text(), QString());
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+
+    QTest::keyClicks(iso, "1");
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+    QTest::keyClicks(iso, "0");
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Result(), QString("1/38 di secondo"));
+    QTest::keyClicks(iso, "0");
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Result(), QString("1/388 di secondo"));
+    QCOMPARE(Label("LblND")->text(), QString("5"));
+}
+
+void TestFrmEclisse::secondSeparatorInTheIso()
+{
+    const QString sep = QLocale().decimalPoint();
+    const QString other = sep == "," ? "." : ",";
+    Retype("TxtISO", "100" + sep + "5");
+    QCOMPARE(Result(), QString("1/390 di secondo"));
+    for (const QString &second : {sep, other}) {
+        QTest::keyClicks(Box("TxtISO"), second);
+        QVERIFY(ErrorShown());
+        QCOMPARE(Result(), QString());
+        QTest::keyClick(Box("TxtISO"), Qt::Key_Backspace);
+        QVERIFY(!ErrorShown());
+        QCOMPARE(Result(), QString("1/390 di secondo"));
+    }
+    Retype("TxtISO", "1.5.0");
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+    Retype("TxtISO", "100,5.");
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+}
+
+void TestFrmEclisse::results_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QString>("iso");
+    QTest::addColumn<QString>("f");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("density");
+
+    QTest::addRow("the partial phase at the defaults gives 1/388 di secondo")
+        << "OptEclParA" << "100" << "11" << "100000" << "1/388 di secondo" << "5";
+    QTest::addRow("above 90 %% at the defaults gives 1/194 di secondo")
+        << "OptEclParB" << "100" << "11" << "100000" << "1/194 di secondo" << "5";
+    QTest::addRow("above 90 %% with factor 1000 gives 3 and 1/19421 di secondo")
+        << "OptEclParB" << "100" << "11" << "1000" << "1/19421 di secondo" << "3";
+    QTest::addRow("the prominences at the defaults give 1/499 di secondo")
+        << "OptProt" << "100" << "11" << "100000" << "1/499 di secondo" << "5";
+    QTest::addRow("the chromosphere at the defaults gives 1/999 di secondo")
+        << "OptCromosf" << "100" << "11" << "100000" << "1/999 di secondo" << "5";
+    QTest::addRow("Baily's beads at the defaults give 1/2000 di secondo")
+        << "OptBaily" << "100" << "11" << "100000" << "1/2000 di secondo" << "5";
+    QTest::addRow("the diamond ring at the defaults gives 1/32 di secondo")
+        << "OptRing" << "100" << "11" << "100000" << "1/32 di secondo" << "5";
+    QTest::addRow("the inner corona at the defaults gives 1/8 di secondo")
+        << "OptCoronaInterna" << "100" << "11" << "100000" << "1/8 di secondo" << "5";
+    QTest::addRow("the outer corona at the defaults gives 2 secondi")
+        << "OptCoronaEsterna" << "100" << "11" << "100000" << "2 secondi" << "5";
+    QTest::addRow("a quarter of a second is shown in seconds")
+        << "OptCoronaInterna" << "50" << "11" << "100000" << Loc("0.25 secondi") << "5";
+    QTest::addRow("just below a quarter the denominator is rounded down")
+        << "OptProt" << "100" << "110" << "100000" << "1/4 di secondo" << "5";
+    QTest::addRow("seconds are truncated to two decimals")
+        << "OptCoronaEsterna" << "100" << "8" << "100000" << Loc("1.05 secondi") << "5";
+    QTest::addRow("one second is 1 secondi") << "OptCoronaEsterna" << "200" << "11" << "100000" << "1 secondi" << "5";
+    QTest::addRow("an f-number with decimals")
+        << "OptEclParA" << "100" << "5.6" << "100000" << "1/1498 di secondo" << "5";
+    QTest::addRow("a factor with decimals has a density with decimals")
+        << "OptEclParA" << "100" << "11" << "3.16" << "1/12292080 di secondo" << Loc("0.49");
+    QTest::addRow("a factor in exponent form")
+        << "OptEclParA" << "100" << "11" << "1E+09" << Loc("25.74 secondi") << "9";
+    QTest::addRow("the longest time keeps one decimal")
+        << "OptEclParB" << "10" << "200" << "1000000000" << Loc("170212.8 secondi") << "9";
+}
+
+void TestFrmEclisse::results()
+{
+    QFETCH(QString, phase);
+    QFETCH(QString, iso);
+    QFETCH(QString, f);
+    QFETCH(QString, factor);
+    QFETCH(QString, result);
+    QFETCH(QString, density);
+
+    // The factor first, while its box is shown.
+    Retype("TxtX", Loc(factor));
+    ClickPhase(phase);
+    Retype("TxtISO", Loc(iso));
+    Retype("TxtF", Loc(f));
+    QCOMPARE(Result(), result);
+    QCOMPARE(Label("LblND")->text(), density);
+    QVERIFY(!ErrorShown());
+}
+
+void TestFrmEclisse::otherSeparatorIsNotANumber_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    const bool comma = QLocale().decimalPoint() == ",";
+    // The separator that is not the locale's: "5.6" under an Italian locale
+    // is neither 5 (as the C library would read it) nor 56.
+    QTest::addRow("an f-number with the other separator") << "TxtF" << (comma ? "5.6" : "5,6");
+    QTest::addRow("an ISO with the other separator") << "TxtISO" << (comma ? "100.5" : "100,5");
+    QTest::addRow("a factor with the other separator") << "TxtX" << (comma ? "1000.5" : "1000,5");
+}
+
+void TestFrmEclisse::otherSeparatorIsNotANumber()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Retype(box.toLatin1().constData(), text);
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+}
+
+void TestFrmEclisse::outerCoronaAndBack()
+{
+    auto *frame = Find<QGroupBox>("FrameFiltro");
+    Retype("TxtX", "1000");
+    QCOMPARE(Label("LblND")->text(), QString("3"));
+    ClickPhase("OptCoronaEsterna");
+    QCOMPARE(Result(), QString("2 secondi"));
+    QVERIFY(!frame->isVisible());
+    QVERIFY(!Label("LblFiltroSolare")->isVisible());
+    QVERIFY(Label("LblNessunFiltro")->isVisible());
+    QCOMPARE(window_->childAt(Label("LblNessunFiltro")->geometry().center()), Label("LblNessunFiltro"));
+
+    ClickPhase("OptEclParA");
+    QVERIFY(frame->isVisible());
+    QVERIFY(Label("LblFiltroSolare")->isVisible());
+    QCOMPARE(Label("LblND")->text(), QString("3"));
+    QCOMPARE(Result(), QString("1/38842 di secondo"));
+    Retype("TxtX", "100000");
+    QCOMPARE(Result(), QString("1/388 di secondo"));
+    QCOMPARE(Label("LblND")->text(), QString("5"));
+}
+
+void TestFrmEclisse::invalidFactorDuringTotality()
+{
+    ClickPhase("OptProt");
+    QCOMPARE(Result(), QString("1/499 di secondo"));
+    // The hidden box can only be written by the program (the multi-filter
+    // window's transfer); the factor is checked although it is not used.
+    QLineEdit *factor = Box("TxtX");
+    factor->setText("2000000000");
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+    factor->setText("1000");
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Result(), QString("1/499 di secondo"));
+    QCOMPARE(Label("LblND")->text(), QString("3"));
+}
+
+void TestFrmEclisse::phaseChosenOnInvalidInputs()
+{
+    auto *frame = Find<QGroupBox>("FrameFiltro");
+    // A phase of totality chosen while the f-number is empty: the phase is
+    // taken, the result waits for the f-number.
+    Retype("TxtF", "");
+    ClickPhase("OptCoronaEsterna");
+    QVERIFY(ErrorShown());
+    QCOMPARE(Result(), QString());
+    QVERIFY(!frame->isVisible());
+    QVERIFY(!Label("LblFiltroSolare")->isVisible());
+    QTest::keyClicks(Box("TxtF"), "11");
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Result(), QString("2 secondi"));
+
+    // And back to a partial phase the same way: the filter comes back with
+    // the factor in its box.
+    Retype("TxtF", "");
+    ClickPhase("OptEclParA");
+    QVERIFY(ErrorShown());
+    QVERIFY(frame->isVisible());
+    QVERIFY(Label("LblFiltroSolare")->isVisible());
+    QTest::keyClicks(Box("TxtF"), "11");
+    QCOMPARE(Result(), QString("1/388 di secondo"));
+    QCOMPARE(Label("LblND")->text(), QString("5"));
+
+    // Between the two partial phases.
+    Retype("TxtISO", "");
+    ClickPhase("OptEclParB");
+    QVERIFY(ErrorShown());
+    QTest::keyClicks(Box("TxtISO"), "100");
+    QCOMPARE(Result(), QString("1/194 di secondo"));
+}
+
+void TestFrmEclisse::factorTypedOnInvalidInputs()
+{
+    Retype("TxtISO", "");
+    Retype("TxtX", "1000");
+    QVERIFY(ErrorShown());
+    QCOMPARE(Label("LblND")->text(), QString("5"));
+    // Once the ISO is valid again the time belongs to the factor in the box.
+    QTest::keyClicks(Box("TxtISO"), "100");
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Label("LblND")->text(), QString("3"));
+    QCOMPARE(Result(), QString("1/38842 di secondo"));
+}
+
+void TestFrmEclisse::transferredDensityIsKept()
+{
+    // The multi-filter window writes a one-decimal density into LblND and a
+    // factor into TxtX; when the box already holds that factor it raises no
+    // change, and the one-decimal density stays until the factor changes.
+    Retype("TxtX", Loc("3.16"));
+    QCOMPARE(Label("LblND")->text(), Loc("0.49"));
+    Label("LblND")->setText(Loc("0.4"));
+    Box("TxtX")->setText(Loc("3.16"));
+    Retype("TxtISO", "200");
+    QCOMPARE(Label("LblND")->text(), Loc("0.4"));
+    QCOMPARE(Result(), QString("1/24584161 di secondo"));
+}
+
+void TestFrmEclisse::tabRound_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QStringList>("round");
+    QTest::addRow("with the first partial phase the factor box is visited")
+        << "OptEclParA" << QStringList{"TxtISO", "TxtF", "OptEclParA", "TxtX", "Command2", "CmdEsci"};
+    QTest::addRow("with the second partial phase the focus lands on it")
+        << "OptEclParB" << QStringList{"TxtISO", "TxtF", "OptEclParB", "TxtX", "Command2", "CmdEsci"};
+    QTest::addRow("during totality the hidden factor box is skipped")
+        << "OptCoronaEsterna" << QStringList{"TxtISO", "TxtF", "OptCoronaEsterna", "Command2", "CmdEsci"};
+    QTest::addRow("during totality from the middle of the group")
+        << "OptBaily" << QStringList{"TxtISO", "TxtF", "OptBaily", "Command2", "CmdEsci"};
+}
+
+void TestFrmEclisse::tabRound()
+{
+    QFETCH(QString, phase);
+    QFETCH(QStringList, round);
+    ClickPhase(phase);
+    Box("TxtISO")->setFocus();
+    for (int step = 1; step <= round.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), round.at(step % round.size()));
+    }
+    for (int step = round.size() - 1; step >= 0; --step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), round.at(step));
+    }
+    // Tabbing round changes nothing.
+    QVERIFY(Phase(phase)->isChecked());
+}
+
+void TestFrmEclisse::arrowsThroughThePhases()
+{
+    const QStringList results = {"1/388 di secondo", "1/194 di secondo", "1/499 di secondo", "1/999 di secondo",
+                                 "1/2000 di secondo", "1/32 di secondo", "1/8 di secondo",  "2 secondi"};
+    Box("TxtF")->setFocus();
+    QTest::keyClick(Box("TxtF"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Phase("OptEclParA"));
+    // Down and Right go forward in tab order, wrapping after the last.
+    for (int step = 1; step <= 8; ++step) {
+        const int index = step % 8;
+        QTest::keyClick(QApplication::focusWidget(), step % 2 ? Qt::Key_Down : Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), Phase(kPhases.at(index)));
+        QVERIFY(Phase(kPhases.at(index))->isChecked());
+        QCOMPARE(Result(), results.at(index));
+        QCOMPARE(Find<QGroupBox>("FrameFiltro")->isVisible(), index < 2);
+    }
+    // Up and Left go back, wrapping before the first.
+    for (int step = 1; step <= 8; ++step) {
+        const int index = (8 - step) % 8;
+        QTest::keyClick(QApplication::focusWidget(), step % 2 ? Qt::Key_Up : Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), Phase(kPhases.at(index)));
+        QVERIFY(Phase(kPhases.at(index))->isChecked());
+        QCOMPARE(Result(), results.at(index));
+    }
+}
+
+void TestFrmEclisse::wholeRectangleSelectsAPhase()
+{
+    // A click past the end of the caption, inside the button's rectangle.
+    QRadioButton *button = Phase("OptProt");
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 2, button->height() / 2));
+    QVERIFY(button->isChecked());
+    QCOMPARE(Result(), QString("1/499 di secondo"));
+}
+
+void TestFrmEclisse::enterAndEscapePressNothing()
+{
+    ModalAnswerer answerer([](QMessageBox *box) { box->reject(); });
+    const QStringList places = {"TxtISO", "TxtF", "OptEclParA", "TxtX", "Command2", "CmdEsci"};
+    for (const QString &name : places) {
+        auto *control = window_->findChild<QWidget *>(name);
+        control->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(control, key);
+            QTest::qWait(20);
+        }
+    }
+    QVERIFY(!answerer.seen().shown);
+    QVERIFY(window_->isVisible());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows) {
+        QVERIFY2(other == window_.get() || !other->isVisible(), qPrintable(other->objectName()));
+    }
+    QCOMPARE(Result(), QString("1/388 di secondo"));
+}
+
+void TestFrmEclisse::multiFilterWindowOpensBeside()
+{
+    auto *command2 = Find<QPushButton>("Command2");
+    QTest::mouseClick(command2, Qt::LeftButton);
+    auto *filters = window_->findChild<QDialog *>("FrmFiltri");
+    QVERIFY(filters != nullptr);
+    QVERIFY(filters->isVisible());
+    QVERIFY(filters->isWindow());
+    QVERIFY(!filters->isModal());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    // The main window stays usable beside it.
+    Retype("TxtISO", "200");
+    QCOMPARE(Result(), QString("1/776 di secondo"));
+
+    // Hidden and asked for again, it is the same window.
+    filters->hide();
+    QTest::mouseClick(command2, Qt::LeftButton);
+    QCOMPARE(window_->findChildren<QDialog *>("FrmFiltri").size(), 1);
+    QCOMPARE(window_->findChild<QDialog *>("FrmFiltri"), filters);
+    QVERIFY(filters->isVisible());
+
+    // Its close box destroys it; the next request builds a new one.
+    QPointer<QDialog> first = filters;
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QTest::mouseClick(command2, Qt::LeftButton);
+    QVERIFY(window_->findChild<QDialog *>("FrmFiltri") != nullptr);
+    QVERIFY(window_->findChild<QDialog *>("FrmFiltri")->isVisible());
+}
+
+void TestFrmEclisse::exitMessagePieces()
+{
+    QCOMPARE(ombrafot::FrmEclisse::MessaggioUscita(),
+             QString("Grazie per aver utilizzato questo programma\r\r\nPer critiche e consigli scrivete a:\r\r\n"
+                     "ombrafot@example.org\r\r\nVuoi VERAMENTE uscire?\r"));
+}
+
+void TestFrmEclisse::exitCancelled_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("Annulla leaves the window as it was") << false;
+    QTest::addRow("Escape leaves the window as it was") << true;
+}
+
+void TestFrmEclisse::exitCancelled()
+{
+    QFETCH(bool, byEscape);
+    Retype("TxtISO", "200");
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    QPointer<QDialog> filters = window_->findChild<QDialog *>("FrmFiltri");
+    QVERIFY(filters != nullptr);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    ModalAnswerer answerer([byEscape](QMessageBox *box) {
+        if (byEscape) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(ButtonWithText(box, "Annulla"), Qt::LeftButton);
+        }
+    });
+    // Alt+E presses "&Esci", which clicks a moment later, as a mnemonic does.
+    QTest::keyClick(window_->windowHandle(), Qt::Key_E, Qt::AltModifier);
+    const ModalSeen &seen = answerer.seen();
+    QTRY_VERIFY(seen.shown);
+    QCOMPARE(seen.title, QString("Ombrafot  v1.5"));
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.text, QString("Grazie per aver utilizzato questo programma\n\nPer critiche e consigli scrivete a:\n\n"
+                                "ombrafot@example.org\n\nVuoi VERAMENTE uscire?\n"));
+    QCOMPARE(seen.buttonTexts, QStringList({"Annulla", "OK"}));
+    QCOMPARE(seen.defaultButtonText, QString("OK"));
+    QVERIFY(window_->isVisible());
+    QVERIFY(!filters.isNull());
+    QVERIFY(filters->isVisible());
+    QCOMPARE(Box("TxtISO")->text(), QString("200"));
+    QCOMPARE(Result(), QString("1/776 di secondo"));
+}
+
+void TestFrmEclisse::exitConfirmed()
+{
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    QPointer<QDialog> filters = window_->findChild<QDialog *>("FrmFiltri");
+    QVERIFY(filters != nullptr);
+    // OK is the default: Enter answers it.
+    ModalAnswerer answerer([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QTest::mouseClick(Find<QPushButton>("CmdEsci"), Qt::LeftButton);
+    QVERIFY(answerer.seen().shown);
+    QVERIFY(!window_->isVisible());
+    QVERIFY(filters.isNull() || !filters->isVisible());
+}
+
+void TestFrmEclisse::closeBoxEndsWithoutAsking()
+{
+    QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+    QPointer<QDialog> filters = window_->findChild<QDialog *>("FrmFiltri");
+    QVERIFY(filters != nullptr);
+    filters->hide();
+    ModalAnswerer answerer([](QMessageBox *box) { box->reject(); });
+    QVERIFY(window_->close());
+    QTest::qWait(50);
+    QVERIFY(!answerer.seen().shown);
+    QVERIFY(!window_->isVisible());
+    QVERIFY(filters.isNull() || !filters->isVisible());
+}
+
+QTEST_MAIN(TestFrmEclisse)
+#include "tst_frmeclisse.moc"

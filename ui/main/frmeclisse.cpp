@@ -1,0 +1,273 @@
+#include "frmeclisse.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QList>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "appfonts.h"
+#include "buildsettings.h"
+#include "numbertext.h"
+#include "validation.h"
+
+namespace ombrafot {
+
+namespace {
+
+QIcon Icona()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/winombrafot-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/winombrafot-32.png"), QSize(32, 32));
+    return icon;
+}
+
+// Labels are painted on their container's surface, beneath the container's
+// frames, boxes and buttons, whatever order they were created in: that is
+// what keeps "Fotografare senza filtro" hidden under the filter frame.
+void LabelsBeneath(QWidget *container)
+{
+    QList<QLabel *> labels = container->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
+        (*it)->lower();
+    }
+}
+
+// The message holds CR and CR LF pairs; a CR alone would show as a blank in
+// a plain label, so every break is shown as one line break: the user sees an
+// empty line between the paragraphs.
+QString TestoVisibile(QString message)
+{
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return message;
+}
+
+}  // namespace
+
+FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+
+    // Fixed single border: minimizable, neither resizable nor maximizable.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(539, 459);
+    // The client area's top-left corner, not the frame's, goes to (70, 52).
+    setGeometry(70, 52, 539, 459);
+    setWindowIcon(Icona());
+
+    // The form can hold only whole point sizes; the window's sizes are
+    // 8.25 and 9.75 points (11 and 13 px at 96 dpi).
+    setFont(DefaultFont());
+    for (QLabel *label : {ui.LblNessunFiltro, ui.Label3}) {
+        QFont font = label->font();
+        font.setPointSizeF(9.75);
+        label->setFont(font);
+    }
+    ui.LblErrore->setFont(ErrorFont());
+    ui.LblErrore->setForegroundRole(QPalette::Highlight);
+
+    ui.Label19->setText(QString::fromUtf8(build::kCreditCaption));
+    ui.Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
+
+    LabelsBeneath(this);
+    LabelsBeneath(ui.FrameFiltro);
+    LabelsBeneath(ui.Frame6);
+
+    connect(ui.TxtISO, &QLineEdit::textChanged, this, &FrmEclisse::TxtISO_Change);
+    connect(ui.TxtF, &QLineEdit::textChanged, this, &FrmEclisse::TxtF_Change);
+    connect(ui.TxtX, &QLineEdit::textChanged, this, &FrmEclisse::TxtX_Change);
+    connect(ui.OptEclParA, &QAbstractButton::clicked, this, &FrmEclisse::OptEclParA_Click);
+    connect(ui.OptEclParB, &QAbstractButton::clicked, this, &FrmEclisse::OptEclParB_Click);
+    connect(ui.OptProt, &QAbstractButton::clicked, this, &FrmEclisse::OptProt_Click);
+    connect(ui.OptCromosf, &QAbstractButton::clicked, this, &FrmEclisse::OptCromosf_Click);
+    connect(ui.OptBaily, &QAbstractButton::clicked, this, &FrmEclisse::OptBaily_Click);
+    connect(ui.OptRing, &QAbstractButton::clicked, this, &FrmEclisse::OptRing_Click);
+    connect(ui.OptCoronaInterna, &QAbstractButton::clicked, this, &FrmEclisse::OptCoronaInterna_Click);
+    connect(ui.OptCoronaEsterna, &QAbstractButton::clicked, this, &FrmEclisse::OptCoronaEsterna_Click);
+    connect(ui.Command2, &QAbstractButton::clicked, this, &FrmEclisse::Command2_Click);
+    connect(ui.CmdEsci, &QAbstractButton::clicked, this, &FrmEclisse::CmdEsci_Click);
+
+    ui.TxtISO->setFocus();
+    Form_Load();
+}
+
+QString FrmEclisse::MessaggioUscita()
+{
+    const QString cr = QStringLiteral("\r");
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Grazie per aver utilizzato questo programma") + cr + crlf +
+           QStringLiteral("Per critiche e consigli scrivete a:") + cr + crlf + QString::fromUtf8(build::kContactEmail) +
+           cr + crlf + QStringLiteral("Vuoi VERAMENTE uscire?") + cr;
+}
+
+void FrmEclisse::closeEvent(QCloseEvent *event)
+{
+    // The program ends with this window, and the multi-filter window with it.
+    if (frmFiltri != nullptr) {
+        frmFiltri->close();
+    }
+    event->accept();
+}
+
+void FrmEclisse::Form_Load()
+{
+    CostanteFase = LookupPhase(Phase::OptEclParA).constant;
+    TestoX = ui.TxtX->text();
+    if (!Check()) {
+        Errore();
+        return;
+    }
+    CalcolaTempo();
+}
+
+void FrmEclisse::TxtISO_Change()
+{
+    if (!Check()) {
+        Errore();
+        return;
+    }
+    CalcolaTempo();
+}
+
+void FrmEclisse::TxtF_Change()
+{
+    if (!Check()) {
+        Errore();
+        return;
+    }
+    CalcolaTempo();
+}
+
+void FrmEclisse::TxtX_Change()
+{
+    if (!Check()) {
+        Errore();
+        return;
+    }
+    CalcolaFiltroXND();
+    CalcolaTempo();
+}
+
+void FrmEclisse::OptEclParA_Click() { ScegliFase(Phase::OptEclParA); }
+
+void FrmEclisse::OptEclParB_Click() { ScegliFase(Phase::OptEclParB); }
+
+void FrmEclisse::OptProt_Click() { ScegliFase(Phase::OptProt); }
+
+void FrmEclisse::OptCromosf_Click() { ScegliFase(Phase::OptCromosf); }
+
+void FrmEclisse::OptBaily_Click() { ScegliFase(Phase::OptBaily); }
+
+void FrmEclisse::OptRing_Click() { ScegliFase(Phase::OptRing); }
+
+void FrmEclisse::OptCoronaInterna_Click() { ScegliFase(Phase::OptCoronaInterna); }
+
+void FrmEclisse::OptCoronaEsterna_Click() { ScegliFase(Phase::OptCoronaEsterna); }
+
+void FrmEclisse::Command2_Click()
+{
+    if (frmFiltri == nullptr) {
+        frmFiltri = new FrmFiltri(ui.LblND, ui.TxtX, this);
+    }
+    frmFiltri->show();
+    frmFiltri->raise();
+    frmFiltri->activateWindow();
+}
+
+void FrmEclisse::CmdEsci_Click()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Ombrafot  v1.5"), TestoVisibile(MessaggioUscita()),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    // The interface is Italian whatever the system's language.
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == ok) {
+        close();
+    }
+}
+
+// The phase is recorded even when the inputs are invalid, so that the
+// constant, the filter frame and the warning always belong to the button the
+// user sees selected; only the computation waits for valid inputs.
+void FrmEclisse::ScegliFase(Phase phase)
+{
+    const PhaseInfo &info = LookupPhase(phase);
+    const bool valid = Check();
+    CostanteFase = info.constant;
+    ui.FrameFiltro->setVisible(info.usesFilter);
+    ui.LblFiltroSolare->setVisible(info.usesFilter);
+    if (!valid) {
+        Errore();
+        return;
+    }
+    if (info.usesFilter) {
+        CalcolaFiltroXND();
+    }
+    CalcolaTempo();
+}
+
+bool FrmEclisse::FaseParziale() const { return ui.OptEclParA->isChecked() || ui.OptEclParB->isChecked(); }
+
+void FrmEclisse::CalcolaTempo()
+{
+    const QString iso = ui.TxtISO->text();
+    const QString f = ui.TxtF->text();
+    ui.LblErrore->hide();
+    if (!FaseParziale()) {
+        TestoX = QStringLiteral("1");
+    } else if (TestoX != ui.TxtX->text()) {
+        // A factor typed or transferred while another input was invalid was
+        // not taken then; the time shown must belong to the factor in the box.
+        CalcolaFiltroXND();
+    }
+    const std::optional<Exposure> exposure =
+        ExposureTime(ToCore(f), ToCore(iso), ToCore(TestoX), CostanteFase, DecimalSeparator());
+    if (!exposure) {
+        Errore();
+        return;
+    }
+    TempoEsposizione = exposure->time;
+    ui.lblRisultato->setText(FromCore(exposure->text));
+}
+
+void FrmEclisse::CalcolaFiltroXND()
+{
+    TestoX = ui.TxtX->text();
+    const std::optional<std::string> density = FactorDensityText(ToCore(TestoX), DecimalSeparator());
+    if (density) {
+        ui.LblND->setText(FromCore(*density));
+    }
+}
+
+void FrmEclisse::Errore()
+{
+    ui.LblErrore->show();
+    ui.lblRisultato->setText(QString());
+}
+
+bool FrmEclisse::Check()
+{
+    const char separator = DecimalSeparator();
+    const std::string f = ToCore(ui.TxtF->text());
+    const std::string iso = ToCore(ui.TxtISO->text());
+    const std::string x = ToCore(ui.TxtX->text());
+    const bool fValid = CheckF(f, separator);
+    const bool isoValid = CheckISO(iso, separator);
+    const bool xValid = CheckX(x, separator);
+    const bool separatorsValid = CheckVirgolePuntiTxtISO(iso);
+    if (!separatorsValid) {
+        ui.LblErrore->show();
+    }
+    return fValid && isoValid && xValid && separatorsValid;
+}
+
+}  // namespace ombrafot
