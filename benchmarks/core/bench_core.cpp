@@ -8,6 +8,7 @@
 #include <string>
 
 #include "filters.h"
+#include "runbenchmarks.h"
 #include "numerictext.h"
 #include "phases.h"
 #include "validation.h"
@@ -119,4 +120,4 @@ BENCHMARK(CombinedCheck)->Name("Core/Check");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char *argv[]) { return ombrafot::bench::RunBenchmarks(argc, argv); }

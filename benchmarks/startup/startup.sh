@@ -80,13 +80,13 @@ program_rss=()
 # One unmeasured start of each first, so that neither pays alone for a cold
 # disk cache.
 measure "$bare" QWidget >/dev/null
-measure "$program" FrmEclisse >/dev/null
+measure "$program" ombrafot::FrmEclisse >/dev/null
 for ((i = 0; i < runs; i++)); do
     result="$(measure "$bare" QWidget)"
     read -r t m <<<"$result"
     bare_times+=("$t")
     bare_rss+=("$m")
-    result="$(measure "$program" FrmEclisse)"
+    result="$(measure "$program" ombrafot::FrmEclisse)"
     read -r t m <<<"$result"
     program_times+=("$t")
     program_rss+=("$m")

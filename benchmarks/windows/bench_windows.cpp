@@ -1,0 +1,402 @@
+// The windows, built as the program builds them and driven headless through
+// the toolkit's own key and mouse events: what one keystroke or one click
+// costs from the event to the updated labels. Beside them the same events on
+// bare Qt controls, the floor any Qt Widgets program pays.
+//
+// The windows are shown, so that every change also schedules its repaint as
+// it does on screen; the repaint itself runs only in the benchmarks that say
+// so, where the event loop is allowed to run after the event.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "appfonts.h"
+#include "frmeclisse.h"
+#include "numbertext.h"
+#include "phases.h"
+#include "runbenchmarks.h"
+
+namespace {
+
+// The main window's design-time inputs.
+const QString kIso = QStringLiteral("100");
+const QString kIsoTyped = QStringLiteral("1000");
+
+template <typename T> T *Find(const QWidget *window, const char *name)
+{
+    T *child = window->findChild<T *>(QString::fromLatin1(name));
+    if (child == nullptr) {
+        qFatal("control %s not found in %s", name, qPrintable(window->objectName()));
+    }
+    return child;
+}
+
+QWidget *FindWindow(const char *name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(name)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// Types one character and takes it back again, alternately: every iteration
+// is one keystroke that changes the text.
+class Typist {
+public:
+    explicit Typist(QLineEdit *box) : box(box) { box->setFocus(); }
+
+    void Keystroke()
+    {
+        if (typed) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(box, Qt::Key_0, Qt::NoModifier);
+        }
+        typed = !typed;
+    }
+
+private:
+    QLineEdit *box;
+    bool typed = false;
+};
+
+// The main window as the program opens it.
+class MainWindow {
+public:
+    MainWindow()
+    {
+        window.show();
+        QCoreApplication::processEvents();
+        TxtISO = Find<QLineEdit>(&window, "TxtISO");
+        TxtF = Find<QLineEdit>(&window, "TxtF");
+        TxtX = Find<QLineEdit>(&window, "TxtX");
+        lblRisultato = Find<QLabel>(&window, "lblRisultato");
+    }
+
+    // What the result label must show for the texts now in the boxes, from
+    // the core; empty when the core has no time for them.
+    QString ExpectedResult(double phaseConstant, bool partial) const
+    {
+        const char separator = ombrafot::DecimalSeparator();
+        const std::optional<ombrafot::Exposure> exposure =
+            ombrafot::ExposureTime(ombrafot::ToCore(TxtF->text()), ombrafot::ToCore(TxtISO->text()),
+                                   partial ? ombrafot::ToCore(TxtX->text()) : std::string("1"), phaseConstant,
+                                   separator);
+        return exposure ? ombrafot::FromCore(exposure->text) : QString();
+    }
+
+    bool Shows(const ombrafot::PhaseInfo &phase) const
+    {
+        return lblRisultato->text() == ExpectedResult(phase.constant, phase.usesFilter);
+    }
+
+    ombrafot::FrmEclisse window;
+    QLineEdit *TxtISO = nullptr;
+    QLineEdit *TxtF = nullptr;
+    QLineEdit *TxtX = nullptr;
+    QLabel *lblRisultato = nullptr;
+};
+
+const ombrafot::PhaseInfo &Partial() { return ombrafot::LookupPhase(ombrafot::Phase::OptEclParA); }
+
+void SkipUnless(benchmark::State &state, bool fine, const char *what)
+{
+    if (!fine) {
+        state.SkipWithError(what);
+    }
+}
+
+// --- The floor: bare Qt controls doing the same work -----------------------
+
+// A text box whose every change writes a label, nothing else.
+void FloorKeystroke(benchmark::State &state)
+{
+    QWidget window;
+    window.setFixedSize(539, 459);
+    QLineEdit box(kIso, &window);
+    box.setGeometry(24, 24, 105, 33);
+    QLabel label(&window);
+    label.setGeometry(24, 80, 200, 20);
+    QObject::connect(&box, &QLineEdit::textChanged, &label, &QLabel::setText);
+    window.show();
+    QCoreApplication::processEvents();
+
+    Typist typist(&box);
+    for (auto _ : state) {
+        typist.Keystroke();
+    }
+    SkipUnless(state, label.text() == box.text(), "the label does not follow the box");
+}
+BENCHMARK(FloorKeystroke)->Name("Floor/QLineEdit keystroke to QLabel");
+
+// Two option buttons whose clicks write a label.
+void FloorOptionClick(benchmark::State &state)
+{
+    QWidget window;
+    window.setFixedSize(539, 459);
+    QRadioButton first(QStringLiteral("Eclisse < del 90%"), &window);
+    first.setGeometry(24, 24, 129, 33);
+    QRadioButton second(QStringLiteral("Esterno della corona"), &window);
+    second.setGeometry(24, 64, 129, 33);
+    QLabel label(&window);
+    label.setGeometry(24, 120, 200, 20);
+    QObject::connect(&first, &QRadioButton::clicked, &label, [&label] { label.setText(QStringLiteral("1")); });
+    QObject::connect(&second, &QRadioButton::clicked, &label, [&label] { label.setText(QStringLiteral("2")); });
+    first.setChecked(true);
+    window.show();
+    QCoreApplication::processEvents();
+
+    bool toSecond = true;
+    for (auto _ : state) {
+        QTest::mouseClick(toSecond ? &second : &first, Qt::LeftButton);
+        toSecond = !toSecond;
+    }
+    SkipUnless(state, label.text() == (toSecond ? QStringLiteral("1") : QStringLiteral("2")),
+               "the label does not follow the buttons");
+}
+BENCHMARK(FloorOptionClick)->Name("Floor/QRadioButton click to QLabel");
+
+// --- The main window --------------------------------------------------------
+
+// One keystroke in the ISO box: the change event, the combined check, the
+// exposure time and the new result text.
+void MainWindowIsoKeystroke(benchmark::State &state)
+{
+    MainWindow main;
+    Typist typist(main.TxtISO);
+    for (auto _ : state) {
+        typist.Keystroke();
+    }
+    SkipUnless(state, main.Shows(Partial()), "the result label does not show the time for the ISO typed");
+    state.SetLabel(main.lblRisultato->text().toStdString());
+}
+BENCHMARK(MainWindowIsoKeystroke)->Name("FrmEclisse/TxtISO keystroke to lblRisultato");
+
+// The same path entered by the program setting the text.
+void MainWindowIsoSetText(benchmark::State &state)
+{
+    MainWindow main;
+    bool typed = false;
+    for (auto _ : state) {
+        main.TxtISO->setText(typed ? kIso : kIsoTyped);
+        typed = !typed;
+    }
+    SkipUnless(state, main.Shows(Partial()), "the result label does not show the time for the ISO set");
+    state.SetLabel(main.lblRisultato->text().toStdString());
+}
+BENCHMARK(MainWindowIsoSetText)->Name("FrmEclisse/TxtISO setText to lblRisultato");
+
+// A keystroke and everything the event loop then does for it, the repaint of
+// the changed labels into the window's backing store included.
+void MainWindowIsoKeystrokeRepainted(benchmark::State &state)
+{
+    MainWindow main;
+    Typist typist(main.TxtISO);
+    for (auto _ : state) {
+        typist.Keystroke();
+        QCoreApplication::processEvents();
+    }
+    SkipUnless(state, main.Shows(Partial()), "the result label does not show the time for the ISO typed");
+}
+BENCHMARK(MainWindowIsoKeystrokeRepainted)->Name("FrmEclisse/TxtISO keystroke and repaint");
+
+// A click on a phase of totality and back on the first partial phase: the
+// filter frame is hidden and shown each time, the time recomputed.
+void MainWindowPhaseClick(benchmark::State &state)
+{
+    MainWindow main;
+    auto *partial = Find<QRadioButton>(&main.window, "OptEclParA");
+    auto *totality = Find<QRadioButton>(&main.window, "OptCoronaEsterna");
+    bool toTotality = true;
+    for (auto _ : state) {
+        QTest::mouseClick(toTotality ? totality : partial, Qt::LeftButton);
+        toTotality = !toTotality;
+    }
+    const ombrafot::PhaseInfo &shown =
+        ombrafot::LookupPhase(toTotality ? ombrafot::Phase::OptEclParA : ombrafot::Phase::OptCoronaEsterna);
+    SkipUnless(state, main.Shows(shown), "the result label does not show the time for the phase clicked");
+    state.SetLabel(main.lblRisultato->text().toStdString());
+}
+BENCHMARK(MainWindowPhaseClick)->Name("FrmEclisse/phase click to lblRisultato");
+
+// --- The multi-filter window ------------------------------------------------
+
+// The multi-filter window opened from the main window, as the user opens it.
+class FiltersWindow {
+public:
+    explicit FiltersWindow(MainWindow &main) : main(main)
+    {
+        Open();
+        window = FindWindow("FrmFiltri");
+        if (window == nullptr) {
+            return;
+        }
+        CmdCalcolaFiltro = Find<QPushButton>(window, "CmdCalcolaFiltro");
+        CmdTrasferisci = Find<QPushButton>(window, "CmdTrasferisci");
+        TxtFi0 = Find<QLineEdit>(window, "TxtFi_0");
+        ScrNumFiltri = Find<QScrollBar>(window, "ScrNumFiltri");
+        LblXFiltri = Find<QLabel>(window, "LblXFiltri");
+    }
+
+    void Open()
+    {
+        QTest::mouseClick(Find<QPushButton>(&main.window, "Command2"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    MainWindow &main;
+    QWidget *window = nullptr;
+    QPushButton *CmdCalcolaFiltro = nullptr;
+    QPushButton *CmdTrasferisci = nullptr;
+    QLineEdit *TxtFi0 = nullptr;
+    QScrollBar *ScrNumFiltri = nullptr;
+    QLabel *LblXFiltri = nullptr;
+};
+
+// "Calcola valore dei filtri" over two filters (the design-time entries) and
+// over all eight.
+void FiltersCompute(benchmark::State &state)
+{
+    MainWindow main;
+    FiltersWindow filters(main);
+    if (filters.window == nullptr) {
+        state.SkipWithError("\"Se hai più filtri.....\" did not open FrmFiltri");
+        return;
+    }
+    filters.ScrNumFiltri->setValue(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QTest::mouseClick(filters.CmdCalcolaFiltro, Qt::LeftButton);
+    }
+    // The design-time entries: X 100, ND 1, and X 1 in every further frame.
+    SkipUnless(state, filters.LblXFiltri->text() == QStringLiteral("1000"), "the combined factor is not 1000");
+    state.SetLabel("X " + filters.LblXFiltri->text().toStdString());
+}
+BENCHMARK(FiltersCompute)->Name("FrmFiltri/compute")->ArgName("filters")->Arg(2)->Arg(8);
+
+// "Chiudi e trasferisci i dati nel programma principale": the density label
+// and the factor box of the main window written, the main window's factor
+// change run inside the click, the window hidden. Only the click is timed;
+// before each, the first entry is changed and computed so that the factor
+// box receives a new text every time, and the window is opened again.
+void FiltersTransfer(benchmark::State &state)
+{
+    MainWindow main;
+    FiltersWindow filters(main);
+    if (filters.window == nullptr) {
+        state.SkipWithError("\"Se hai più filtri.....\" did not open FrmFiltri");
+        return;
+    }
+    bool other = false;
+    for (auto _ : state) {
+        filters.TxtFi0->setText(other ? QStringLiteral("200") : QStringLiteral("100"));
+        other = !other;
+        QTest::mouseClick(filters.CmdCalcolaFiltro, Qt::LeftButton);
+        filters.Open();
+
+        const auto start = std::chrono::steady_clock::now();
+        QTest::mouseClick(filters.CmdTrasferisci, Qt::LeftButton);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    const bool transferred = main.TxtX->text() == (other ? QStringLiteral("1000") : QStringLiteral("2000")) &&
+                             main.Shows(Partial()) && !filters.window->isVisible();
+    SkipUnless(state, transferred, "the main window did not receive the combined factor");
+    state.SetLabel("TxtX " + main.TxtX->text().toStdString() + ", " + main.lblRisultato->text().toStdString());
+}
+BENCHMARK(FiltersTransfer)->Name("FrmFiltri/transfer")->UseManualTime();
+
+// --- A window built and painted for the first time -------------------------
+
+// Counts the paint events a window and its controls receive.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// What the start-up benchmark's floor does once the process is running: the
+// bare window with its label built, shown and painted, then destroyed.
+void FloorWindowFirstPaint(benchmark::State &state)
+{
+    PaintCounter counter;
+    for (auto _ : state) {
+        QWidget window;
+        window.setFixedSize(539, 459);
+        QLabel label(QStringLiteral("1/388 di secondo"), &window);
+        label.setGeometry(24, 24, 160, 20);
+        window.installEventFilter(&counter);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    SkipUnless(state, counter.paints >= static_cast<int>(state.iterations()), "the window was not painted");
+}
+BENCHMARK(FloorWindowFirstPaint)->Name("Floor/bare window built and first painted")->Unit(benchmark::kMicrosecond);
+
+// The main window built (its load handler included), shown and painted, with
+// the fonts already loaded: the share of the program's start-up that is the
+// window's own.
+void MainWindowFirstPaint(benchmark::State &state)
+{
+    PaintCounter counter;
+    for (auto _ : state) {
+        ombrafot::FrmEclisse window;
+        window.installEventFilter(&counter);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    SkipUnless(state, counter.paints >= static_cast<int>(state.iterations()), "the window was not painted");
+}
+BENCHMARK(MainWindowFirstPaint)->Name("FrmEclisse/built and first painted")->Unit(benchmark::kMicrosecond);
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform cannot raise a window and says so each time the
+// multi-filter window is opened; nothing else is silenced.
+void QuietAboutRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support raise()")) {
+        return;
+    }
+    defaultHandler(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    defaultHandler = qInstallMessageHandler(QuietAboutRaise);
+    // Headless unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    // The fonts the program itself installs: text layout costs depend on them.
+    ombrafot::InstallFonts();
+    QApplication::setFont(ombrafot::DefaultFont());
+
+    return ombrafot::bench::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints the program's figures beside the floor
+# (the same work done by bare Qt controls, or a bare Qt window) and the
+# targets.
+#
+#   scripts/bench.sh [--repetitions N] [--runs N]
+#
+# --repetitions: how many times each Google Benchmark is repeated; its median
+#                is reported (default 10).
+# --runs:        how many times the start-up benchmark starts each program
+#                (default 15, at least 10 for a figure worth quoting).
+# The build goes to ./build-bench (or $OMBRAFOT_BENCH_BUILD_DIR), optimised as
+# the program is shipped (RelWithDebInfo), so that callgrind can name lines.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${OMBRAFOT_BENCH_BUILD_DIR:-${root}/build-bench}"
+
+repetitions=10
+runs=15
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --repetitions)
+        repetitions="$2"
+        shift 2
+        ;;
+    --runs)
+        runs="$2"
+        shift 2
+        ;;
+    *)
+        echo "usage: $0 [--repetitions N] [--runs N]" >&2
+        exit 2
+        ;;
+    esac
+done
+
+"${root}/scripts/install-deps.sh"
+OMBRAFOT_BUILD_DIR="$build" CMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
+    "${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=OFF -DOMBRAFOT_BUILD_BENCHMARKS=ON >/dev/null
+
+results="$(mktemp -d)"
+trap 'rm -rf "$results"' EXIT
+mkdir -m 700 "${results}/runtime"
+export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="${results}/runtime"
+
+run_benchmark() {
+    local name="$1"
+    echo "== ${name}"
+    "${build}/benchmarks/${name}" \
+        --benchmark_repetitions="$repetitions" \
+        --benchmark_enable_random_interleaving=true \
+        --benchmark_min_warmup_time=0.05 \
+        --benchmark_report_aggregates_only=true \
+        --benchmark_display_aggregates_only=true \
+        --benchmark_out="${results}/${name##*/}.csv" \
+        --benchmark_out_format=csv 2>/dev/null | grep -E '_median|^Benchmark|^---' || true
+    echo
+}
+
+run_benchmark core/ombrafot_bench_core
+run_benchmark windows/ombrafot_bench_windows
+echo "== start-up"
+"${root}/benchmarks/startup/startup.sh" --runs "$runs" --tsv "${results}/startup.tsv" \
+    "${build}/benchmarks/startup/ombrafot_bench_barewindow" "${build}/benchmarks/startup/ombrafot_bench_winombrafot"
+echo
+
+# The medians, one "name<TAB>nanoseconds" line per benchmark.
+cat "${results}"/*.csv | awk '
+/^"/ {
+    name = $0
+    sub(/^"/, "", name)
+    sub(/".*/, "", name)
+    if (name !~ /_median$/) next
+    sub(/_median$/, "", name)
+    rest = $0
+    sub(/^"[^"]*",/, "", rest)
+    split(rest, f, ",")
+    scale = f[4] == "us" ? 1000 : f[4] == "ms" ? 1000000 : f[4] == "s" ? 1000000000 : 1
+    printf "%s\t%.1f\n", name, f[2] * scale
+}' >"${results}/medians.tsv"
+
+awk -F '\t' -v medians="${results}/medians.tsv" -v startup="${results}/startup.tsv" -v reps="$repetitions" -v runs="$runs" '
+function us(ns) { return ns == "" ? "skipped" : sprintf("%.2f µs", ns / 1000) }
+function ns(v) { return v == "" ? "skipped" : sprintf("%.0f ns", v) }
+function ratio(a, b) { return a != "" && b > 0 ? sprintf("%.2f×", a / b) : "" }
+function row(what, ours, floor, r, target, met) {
+    printf "| %s | %s | %s | %s | %s | %s |\n", what, ours, floor, r, target, met
+}
+function have(name) { if (!(name in m)) { print "missing benchmark: " name > "/dev/stderr"; missing = 1 } return m[name] }
+BEGIN {
+    while ((getline line < medians) > 0) { split(line, p, "\t"); m[p[1]] = p[2] }
+    while ((getline line < startup) > 0) { split(line, p, "\t"); s[p[1], "bare"] = p[2]; s[p[1], "ours"] = p[3]; s[p[1], "ratio"] = p[4] }
+
+    printf "Medians: %d repetitions of each benchmark, %d start-ups of each program.\n\n", reps, runs
+    print "| Measure | Win Ombrafot | Floor (bare Qt) | Ratio | Target | Met |"
+    print "|---|---|---|---|---|---|"
+
+    k = have("FrmEclisse/TxtISO keystroke to lblRisultato"); f = have("Floor/QLineEdit keystroke to QLabel")
+    row("keystroke in TxtISO to lblRisultato", us(k), us(f) " (QLineEdit to QLabel)", ratio(k, f), "≤ 20 µs", k != "" && k <= 20000 ? "yes" : "NO")
+    k = have("FrmEclisse/TxtISO setText to lblRisultato")
+    row("TxtISO setText to lblRisultato", us(k), "", "", "", "")
+    k = have("FrmEclisse/TxtISO keystroke and repaint")
+    row("keystroke in TxtISO, repainted", us(k), "", "", "", "")
+    k = have("FrmEclisse/phase click to lblRisultato"); f = have("Floor/QRadioButton click to QLabel")
+    row("phase click to lblRisultato", us(k), us(f) " (QRadioButton to QLabel)", ratio(k, f), "", "")
+    row("FrmFiltri compute, 2 filters", us(have("FrmFiltri/compute/filters:2")), "", "", "", "")
+    row("FrmFiltri compute, 8 filters", us(have("FrmFiltri/compute/filters:8")), "", "", "", "")
+    row("FrmFiltri transfer to the main window", us(have("FrmFiltri/transfer/manual_time")), "", "", "", "")
+    k = have("FrmEclisse/built and first painted"); f = have("Floor/bare window built and first painted")
+    row("window built and first painted (warm)", us(k), us(f) " (bare window)", ratio(k, f), "", "")
+
+    n = split("OptEclParA OptEclParB OptProt OptCromosf OptBaily OptRing OptCoronaInterna OptCoronaEsterna", phases, " ")
+    for (i = 1; i <= n; i++) {
+        k = have("Core/ExposureTime/" phases[i])
+        row("core: exposure time and text, " phases[i], ns(k), "", "", "≤ 200 ns", k != "" && k <= 200 ? "yes" : "NO")
+    }
+    row("core: FactorDensityText", ns(have("Core/FactorDensityText")), "", "", "", "")
+    row("core: CombineFilters, 8 filters", ns(have("Core/CombineFilters/8")), "", "", "", "")
+    row("core: TransferValues", ns(have("Core/TransferValues")), "", "", "", "")
+    row("core: Check", ns(have("Core/Check")), "", "", "", "")
+
+    r = s["startup_ms", "ratio"]
+    row("start-up to first paint", s["startup_ms", "ours"] " ms", s["startup_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+    r = s["peak_rss_mb", "ratio"]
+    row("peak resident memory", s["peak_rss_mb", "ours"] " MB", s["peak_rss_mb", "bare"] " MB (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+    exit missing
+}'
