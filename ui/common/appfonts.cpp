@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace ombrafot {
 
 namespace {
@@ -29,6 +31,23 @@ QFont DefaultFont()
 {
     QFont font(kSansFamily);
     font.setPointSizeF(8.25);
+    return font;
+}
+
+QFont BoldFont()
+{
+    QFont font = DefaultFont();
+    font.setBold(true);
+    // The bitmap MS Sans Serif has no bold strike, and the toolkit emboldens
+    // only scalable faces: asked for bold it draws regular. Where the family
+    // offers no bold, take the scalable stand-in, whose bold at this size
+    // keeps every bold caption within its label.
+    const QStringList styles = QFontDatabase::styles(kSansFamily);
+    const bool hasBold = std::any_of(styles.begin(), styles.end(),
+                                     [](const QString &style) { return QFontDatabase::bold(kSansFamily, style); });
+    if (!styles.isEmpty() && !hasBold) {
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    }
     return font;
 }
 

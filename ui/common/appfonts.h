@@ -16,6 +16,9 @@ void InstallFonts();
 // MS Sans Serif 8.25 pt regular, the windows' default font.
 QFont DefaultFont();
 
+// MS Sans Serif 8.25 pt bold, drawn in a face that really is bold.
+QFont BoldFont();
+
 // The font of "Errore!!!": Book Antiqua 24 pt bold italic underlined.
 QFont ErrorFont();
 

@@ -39,10 +39,7 @@ void OptionButton::keyPressEvent(QKeyEvent *event)
     next->click();
 }
 
-void OptionButton::UpdateTabStop(bool checked)
-{
-    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-}
+void OptionButton::UpdateTabStop(bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); }
 
 OptionButton *OptionButton::Neighbour(bool forward) const
 {

@@ -67,6 +67,9 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
         font.setPointSizeF(9.75);
         label->setFont(font);
     }
+    for (QLabel *label : {ui.Label19, ui.LblFiltroSolare, ui.lblRisultato}) {
+        label->setFont(BoldFont());
+    }
     ui.LblErrore->setFont(ErrorFont());
     ui.LblErrore->setForegroundRole(QPalette::Highlight);
 
