@@ -73,14 +73,11 @@ FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget
 
     for (int i = 0; i < kFiltri; ++i) {
         // An exclusive group of its own per frame: auto-exclusivity alone lets
-        // a click on the selected button of a child window clear it.
+        // a click on the selected button of a child window clear it, and the
+        // option buttons move the arrow keys and the tab stop within it.
         GruppoFiltro[i] = new QButtonGroup(Frame1[i]);
         GruppoFiltro[i]->addButton(OptFX[i]);
         GruppoFiltro[i]->addButton(OptFND[i]);
-        OptFX[i]->installEventFilter(this);
-        OptFND[i]->installEventFilter(this);
-        connect(OptFX[i], &QRadioButton::toggled, this, [this, i] { AggiornaTabStop(i); });
-        AggiornaTabStop(i);
     }
 
     connect(ui.ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
@@ -101,36 +98,6 @@ void FrmFiltri::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool FrmFiltri::eventFilter(QObject *watched, QEvent *event)
-{
-    // Every arrow key moves the selection to the frame's other button, as in
-    // any option group of two; the toolkit's own navigation goes by screen
-    // geometry and would leave Left, Right and the wrap-around dead.
-    if (event->type() == QEvent::KeyPress) {
-        const auto *tasto = static_cast<QKeyEvent *>(event);
-        const int k = tasto->key();
-        const bool freccia = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
-        if (freccia && (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            for (int i = 0; i < kFiltri; ++i) {
-                QRadioButton *altro = nullptr;
-                if (watched == OptFX[i]) {
-                    altro = OptFND[i];
-                } else if (watched == OptFND[i]) {
-                    altro = OptFX[i];
-                }
-                if (altro != nullptr) {
-                    altro->setFocus(Qt::TabFocusReason);
-                    if (!altro->isChecked()) {
-                        altro->click();
-                    }
-                    return true;
-                }
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FrmFiltri::Form_Load()
@@ -229,14 +196,6 @@ int FrmFiltri::LeggiFiltri(std::array<std::string, kFiltri> &testi, std::array<F
         filtri[i] = FilterEntry{testi[i], tipo};
     }
     return n;
-}
-
-void FrmFiltri::AggiornaTabStop(int filtro)
-{
-    // Tab lands on the selected button of the pair and skips the other.
-    const bool x = OptFX[filtro]->isChecked();
-    OptFX[filtro]->setFocusPolicy(x ? Qt::StrongFocus : Qt::ClickFocus);
-    OptFND[filtro]->setFocusPolicy(x ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 }  // namespace ombrafot

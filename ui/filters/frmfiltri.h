@@ -33,7 +33,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static constexpr int kFiltri = 8;
@@ -51,7 +50,6 @@ private:
     // Reads the entries and kinds of the filters in use into the arrays,
     // the entries' texts kept alive in testi; returns how many were read.
     int LeggiFiltri(std::array<std::string, kFiltri> &testi, std::array<FilterEntry, kFiltri> &filtri) const;
-    void AggiornaTabStop(int filtro);
 
     Ui::FrmFiltri ui;
 

@@ -777,6 +777,13 @@ void tst_FrmFiltri::eachFrameKeepsItsOwnChoice()
         QVERIFY2(OptFND(i)->isChecked() == nd && OptFX(i)->isChecked() != nd, qPrintable(Frame1(i)->title()));
     }
 
+    // The whole rectangle of a button is clickable, past its caption too.
+    QTest::mouseClick(OptFND(2), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(OptFND(2)->width() - 3, OptFND(2)->height() / 2));
+    QVERIFY(OptFND(2)->isChecked());
+    QVERIFY(!OptFX(2)->isChecked());
+    Clicca(OptFX(2));
+
     // Clicking the selected button keeps it selected.
     Clicca(OptFND(3));
     QVERIFY(OptFND(3)->isChecked());
