@@ -64,6 +64,7 @@ FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget
     ui.LblErrore->setForegroundRole(QPalette::Highlight);
     ui.LblErrore->hide();
 
+    ui.Label19->setFont(BoldFont());
     ui.Label19->setText(QString::fromUtf8(build::kCreditCaption));
     ui.Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
 

@@ -331,14 +331,20 @@ void tst_FrmFiltri::fontsAndCaptions()
 {
     const QFont base = ombrafot::DefaultFont();
     for (QWidget *w : finestra->findChildren<QWidget *>()) {
-        if (w->objectName() == QStringLiteral("LblErrore") || w->objectName().startsWith(QLatin1String("qt_"))) {
+        if (w->objectName() == QStringLiteral("LblErrore") || w->objectName() == QStringLiteral("Label19") ||
+            w->objectName().startsWith(QLatin1String("qt_"))) {
             continue;
         }
         QVERIFY2(w->font().family() == base.family() && w->font().pointSizeF() == base.pointSizeF() &&
                      !w->font().italic() && !w->font().underline(),
                  qPrintable(w->objectName()));
-        QCOMPARE(w->font().bold(), w->objectName() == QStringLiteral("Label19"));
+        QVERIFY2(!w->font().bold(), qPrintable(w->objectName()));
     }
+    // The credit line is bold, and drawn in a face that really is bold.
+    const QFont credito = Etichetta("Label19")->font();
+    QCOMPARE(credito, ombrafot::BoldFont());
+    QCOMPARE(credito.pointSizeF(), 8.25);
+    QVERIFY(QFontInfo(credito).bold());
     const QFont errore = Etichetta("LblErrore")->font();
     QCOMPARE(errore.family(), ombrafot::ErrorFont().family());
     QCOMPARE(errore.pointSizeF(), 24.0);
