@@ -392,6 +392,14 @@ void TestFrmEclisse::controls()
     QString text;
     if (auto *label = qobject_cast<QLabel *>(control)) {
         text = label->text();
+        // Captions wrap inside the rectangle, anchored at its top; centred
+        // means centred across.
+        const QStringList bordered = {"LblND", "Label6", "lblRisultato"};
+        const QStringList centred = {"Label5", "Label6", "LblNessunFiltro", "Label3", "lblRisultato"};
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->frameShape(), bordered.contains(name) ? QFrame::Panel : QFrame::NoFrame);
+        const Qt::Alignment across = centred.contains(name) ? Qt::AlignHCenter : Qt::AlignLeft;
+        QCOMPARE(label->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask), across | Qt::AlignTop);
     } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         text = button->text();
     } else if (auto *box = qobject_cast<QLineEdit *>(control)) {
