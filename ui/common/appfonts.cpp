@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QList>
+#include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,14 +16,27 @@ namespace {
 const QString kSansFamily = QStringLiteral("MS Sans Serif");
 const QString kSerifFamily = QStringLiteral("Book Antiqua");
 
+bool bitmapFaceInUse = false;
+
+// The bitmap face has a single strike, drawn for 96 dpi at a scale of 1; on
+// any other screen its glyphs would keep their size in device pixels while
+// the layout grows around them.
+bool ScreensAtLayoutScale()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::all_of(screens.begin(), screens.end(), [](const QScreen *screen) {
+        return screen->devicePixelRatio() == 1.0 && screen->logicalDotsPerInch() == 96.0;
+    });
+}
+
 }  // namespace
 
 void InstallFonts()
 {
     // Debian's fonts-wine ships the bitmap face outside fontconfig's path.
     const QString bitmapFace = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
-    if (QFile::exists(bitmapFace)) {
-        QFontDatabase::addApplicationFont(bitmapFace);
+    if (ScreensAtLayoutScale() && QFile::exists(bitmapFace)) {
+        bitmapFaceInUse = QFontDatabase::addApplicationFont(bitmapFace) >= 0;
     }
     QFont::insertSubstitutions(kSansFamily, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     QFont::insertSubstitutions(kSerifFamily, {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
@@ -31,6 +47,12 @@ QFont DefaultFont()
 {
     QFont font(kSansFamily);
     font.setPointSizeF(8.25);
+    if (!bitmapFaceInUse) {
+        // The scalable stand-in is a little wider than the bitmap face the
+        // rectangles were laid out for; narrowed to 90 % every caption fits
+        // them again, at any scale.
+        font.setStretch(90);
+    }
     return font;
 }
 

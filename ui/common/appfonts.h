@@ -1,9 +1,10 @@
 #pragma once
 
 // The windows were laid out for MS Sans Serif 8.25 pt and Book Antiqua. The
-// faithful MS Sans Serif bitmap face is loaded where the system has it; the
-// families are otherwise mapped to scalable stand-ins from Debian's font
-// packages, chosen so that every caption fits its rectangle.
+// faithful MS Sans Serif bitmap face is loaded where the system has it and
+// every screen is at the layout's own 96 dpi and scale 1; the families are
+// otherwise mapped to scalable stand-ins from Debian's font packages, chosen
+// so that every caption fits its rectangle.
 
 #include <QFont>
 
