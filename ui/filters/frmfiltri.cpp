@@ -74,8 +74,9 @@ FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget
 
     for (int i = 0; i < kFiltri; ++i) {
         // An exclusive group of its own per frame: auto-exclusivity alone lets
-        // a click on the selected button of a child window clear it, and the
-        // option buttons move the arrow keys and the tab stop within it.
+        // a click on the selected button of a child window clear it. The
+        // group is also what keeps the arrow keys and the tab stop of the
+        // option buttons inside the frame.
         GruppoFiltro[i] = new QButtonGroup(Frame1[i]);
         GruppoFiltro[i]->addButton(OptFX[i]);
         GruppoFiltro[i]->addButton(OptFND[i]);
