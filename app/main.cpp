@@ -7,11 +7,15 @@
 #include <QTranslator>
 
 #include "appfonts.h"
+#include "buildsettings.h"
 #include "frmeclisse.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Desktops match the running program to its menu entry, and so to its
+    // name and icon, by this id (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(ombrafot::build::kAppId));
 
     // The interface is Italian whatever the system's language, the toolkit's
     // own texts (a text box's context menu) included.

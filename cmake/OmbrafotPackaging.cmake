@@ -5,8 +5,9 @@
 
 include(GNUInstallDirs)
 
-set(OMBRAFOT_APP_ID "org.example.WinOmbrafot" CACHE STRING
-    "Reverse-DNS application id: names the menu entry, the metainfo and the icon")
+# OMBRAFOT_APP_ID, the reverse-DNS application id that names the menu entry,
+# the metainfo and the icon, is a build setting of ui/common: the program
+# itself names its menu entry with it.
 set(OMBRAFOT_HOMEPAGE_URL "https://example.org/winombrafot" CACHE STRING
     "Project home page, shown by software centres")
 set(OMBRAFOT_SCREENSHOT_BASE_URL "${OMBRAFOT_HOMEPAGE_URL}/docs" CACHE STRING

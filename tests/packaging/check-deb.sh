@@ -91,6 +91,7 @@ value() { sed -n "s/^$1\t//p" "$seen"; }
 [ "$(value result)" = "1/388 di secondo" ] || fail "the result reads '$(value result)', not '1/388 di secondo'"
 [ "$(value resultVisible)" = "yes" ] || fail "the result label is not visible"
 [ -n "$(value icon)" ] || fail "the main window has no icon"
+[ "$(value desktopFile)" = "$app_id" ] || fail "the program names '$(value desktopFile)' as its menu entry"
 [ "$run_status" -eq 0 ] || fail "the program ended with status ${run_status}"
 
 exit $status

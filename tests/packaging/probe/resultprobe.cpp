@@ -45,6 +45,7 @@ void ResultProbe::Look()
             out << "result\t" << result->text() << '\n';
             out << "resultVisible\t" << (result->isVisible() ? "yes" : "no") << '\n';
             out << "icon\t" << iconSizes.join(QLatin1Char(' ')) << '\n';
+            out << "desktopFile\t" << QGuiApplication::desktopFileName() << '\n';
         }
         QCoreApplication::exit(0);
         return;
