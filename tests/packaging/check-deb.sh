@@ -74,24 +74,71 @@ fi
 # The program as unpacked from the package starts and shows its first result.
 runtime="${work}/runtime"
 mkdir -m 0700 "$runtime"
+locales="${work}/locales"
+mkdir -p "$locales"
+
+# run_unpacked OUTPUT [VAR=value...]: starts the unpacked program headless
+# with the probe loaded; the probe writes what the windows show into OUTPUT.
+run_unpacked() {
+    local seen="$1"
+    shift
+    env -u LD_LIBRARY_PATH -u LANGUAGE \
+        QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="$runtime" \
+        QT_PLUGIN_PATH="$probe_plugins" QT_QPA_GENERIC_PLUGINS=ombrafotprobe OMBRAFOT_PROBE_OUTPUT="$seen" \
+        "$@" timeout 30 "${root}/usr/bin/winombrafot" >"${seen}.log" 2>&1
+}
+value() { sed -n "s/^$2\t//p" "$1"; }
+
 seen="${work}/seen.txt"
-env -u LD_LIBRARY_PATH \
-    QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="$runtime" \
-    QT_PLUGIN_PATH="$probe_plugins" QT_QPA_GENERIC_PLUGINS=ombrafotprobe OMBRAFOT_PROBE_OUTPUT="$seen" \
-    timeout 30 "${root}/usr/bin/winombrafot" >"${work}/run.log" 2>&1
+run_unpacked "$seen" LANG=C.UTF-8 LC_ALL=C.UTF-8
 run_status=$?
 if [ ! -s "$seen" ]; then
-    cat "${work}/run.log" >&2
+    cat "${seen}.log" >&2
     fail "the unpacked program showed no main window (exit status ${run_status})"
     exit 1
 fi
 cat "$seen"
-value() { sed -n "s/^$1\t//p" "$seen"; }
-[ "$(value title)" = "Win Ombrafot v1.5" ] || fail "the window's title is '$(value title)'"
-[ "$(value result)" = "1/388 di secondo" ] || fail "the result reads '$(value result)', not '1/388 di secondo'"
-[ "$(value resultVisible)" = "yes" ] || fail "the result label is not visible"
-[ -n "$(value icon)" ] || fail "the main window has no icon"
-[ "$(value desktopFile)" = "$app_id" ] || fail "the program names '$(value desktopFile)' as its menu entry"
+[ "$(value "$seen" title)" = "Win Ombrafot v1.5" ] || fail "the window's title is '$(value "$seen" title)'"
+[ "$(value "$seen" result)" = "1/388 di secondo" ] ||
+    fail "the result reads '$(value "$seen" result)', not '1/388 di secondo'"
+[ "$(value "$seen" resultVisible)" = "yes" ] || fail "the result label is not visible"
+[ -n "$(value "$seen" icon)" ] || fail "the main window has no icon"
+[ "$(value "$seen" desktopFile)" = "$app_id" ] ||
+    fail "the program names '$(value "$seen" desktopFile)' as its menu entry"
 [ "$run_status" -eq 0 ] || fail "the program ended with status ${run_status}"
+
+# The same program under the C, an English and an Italian locale, the last
+# two generated here so that the C library follows them too: two ND filters
+# of 0.3 typed with the locale's separator, computed and transferred, must
+# give the worked example's texts with that separator in both windows.
+for name in en_US it_IT; do
+    localedef -i "$name" -f UTF-8 "${locales}/${name}.UTF-8" >/dev/null 2>&1 || true
+    [ -d "${locales}/${name}.UTF-8" ] || fail "localedef could not generate ${name}.UTF-8"
+done
+for case in "C.UTF-8 ." "en_US.UTF-8 ." "it_IT.UTF-8 ,"; do
+    read -r locale sep <<<"$case"
+    loc() { tr . "$sep" <<<"$1"; }
+    seen="${work}/seen-${locale}.txt"
+    run_unpacked "$seen" LANG="$locale" LC_ALL="$locale" LOCPATH="$locales" OMBRAFOT_PROBE_ND="$(loc 0.3)"
+    echo "--- ${locale}"
+    cat "$seen" 2>/dev/null
+    for expected in \
+        "toolkitSeparator ${sep}" \
+        "cSeparator ${sep}" \
+        "filtersShown yes" \
+        "filtersFactor $(loc 3.981072)" \
+        "filtersDensity $(loc 0.6)" \
+        "filtersError no" \
+        "filtersShownAfter no" \
+        "mainFactor $(loc 3.9)" \
+        "mainDensity $(loc 0.59)" \
+        "mainResult 1/9959737 di secondo" \
+        "mainError no"; do
+        key="${expected%% *}"
+        want="${expected#* }"
+        got="$(value "$seen" "$key")"
+        [ "$got" = "$want" ] || fail "under ${locale}, ${key} is '${got}', not '${want}'"
+    done
+done
 
 exit $status
