@@ -4,11 +4,17 @@
 # targets.
 #
 #   scripts/bench.sh [--repetitions N] [--runs N]
+#   scripts/bench.sh --callgrind BENCHMARK|startup
 #
 # --repetitions: how many times each Google Benchmark is repeated; its median
 #                is reported (default 10).
 # --runs:        how many times the start-up benchmark starts each program
 #                (default 15, at least 10 for a figure worth quoting).
+# --callgrind:    instead of the figures, counts the instructions of one
+#                benchmark (a regular expression on its name, as listed in the
+#                figures) or of the program's start-up under valgrind's
+#                callgrind, which repeats exactly on a noisy machine, and
+#                prints the costliest functions, callees included.
 # The build goes to ./build-bench (or $OMBRAFOT_BENCH_BUILD_DIR), optimised as
 # the program is shipped (RelWithDebInfo), so that callgrind can name lines.
 set -euo pipefail
@@ -18,6 +24,7 @@ build="${OMBRAFOT_BENCH_BUILD_DIR:-${root}/build-bench}"
 
 repetitions=10
 runs=15
+profile=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --repetitions)
@@ -28,8 +35,12 @@ while [ $# -gt 0 ]; do
         runs="$2"
         shift 2
         ;;
+    --callgrind)
+        profile="$2"
+        shift 2
+        ;;
     *)
-        echo "usage: $0 [--repetitions N] [--runs N]" >&2
+        echo "usage: $0 [--repetitions N] [--runs N] | --callgrind BENCHMARK|startup" >&2
         exit 2
         ;;
     esac
@@ -43,6 +54,31 @@ results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
 mkdir -m 700 "${results}/runtime"
 export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="${results}/runtime"
+
+if [ -n "$profile" ]; then
+    out="${build}/callgrind.out"
+    if [ "$profile" = startup ]; then
+        command=("${build}/benchmarks/startup/ombrafot_bench_winombrafot")
+    else
+        command=()
+        for executable in core/ombrafot_bench_core windows/ombrafot_bench_windows; do
+            if "${build}/benchmarks/${executable}" --benchmark_list_tests=true --benchmark_filter="$profile" 2>/dev/null |
+                grep -q .; then
+                command=("${build}/benchmarks/${executable}" --benchmark_filter="$profile" --benchmark_min_time=0.2)
+                break
+            fi
+        done
+        if [ "${#command[@]}" -eq 0 ]; then
+            echo "no benchmark matches '$profile'" >&2
+            exit 2
+        fi
+    fi
+    valgrind --tool=callgrind --callgrind-out-file="$out" "${command[@]}" 2>/dev/null
+    callgrind_annotate --inclusive=yes "$out" 2>/dev/null | sed -n '/PROGRAM TOTALS/,$p' | head -40
+    echo
+    echo "Full profile: callgrind_annotate --inclusive=yes --tree=calling $out"
+    exit 0
+fi
 
 run_benchmark() {
     local name="$1"
