@@ -32,7 +32,7 @@
 
 namespace {
 
-// The main window's design-time inputs.
+// The main window's design-time ISO, and the same with one digit typed.
 const QString kIso = QStringLiteral("100");
 const QString kIsoTyped = QStringLiteral("1000");
 
@@ -115,6 +115,18 @@ public:
 
 const ombrafot::PhaseInfo &Partial() { return ombrafot::LookupPhase(ombrafot::Phase::OptEclParA); }
 
+// Checks the result after the timed steps and again after one step more: the
+// steps alternate between two inputs, so a window that stopped reacting
+// fails one of the two checks whatever the number of iterations was.
+template <typename Step> bool ShowsBothWays(const MainWindow &main, const ombrafot::PhaseInfo &phase, Step step)
+{
+    if (!main.Shows(phase)) {
+        return false;
+    }
+    step();
+    return main.Shows(phase);
+}
+
 void SkipUnless(benchmark::State &state, bool fine, const char *what)
 {
     if (!fine) {
@@ -183,7 +195,8 @@ void MainWindowIsoKeystroke(benchmark::State &state)
     for (auto _ : state) {
         typist.Keystroke();
     }
-    SkipUnless(state, main.Shows(Partial()), "the result label does not show the time for the ISO typed");
+    SkipUnless(state, ShowsBothWays(main, Partial(), [&typist] { typist.Keystroke(); }),
+               "the result label does not show the time for the ISO typed");
     state.SetLabel(main.lblRisultato->text().toStdString());
 }
 BENCHMARK(MainWindowIsoKeystroke)->Name("FrmEclisse/TxtISO keystroke to lblRisultato");
@@ -193,11 +206,14 @@ void MainWindowIsoSetText(benchmark::State &state)
 {
     MainWindow main;
     bool typed = false;
-    for (auto _ : state) {
+    const auto step = [&main, &typed] {
         main.TxtISO->setText(typed ? kIso : kIsoTyped);
         typed = !typed;
+    };
+    for (auto _ : state) {
+        step();
     }
-    SkipUnless(state, main.Shows(Partial()), "the result label does not show the time for the ISO set");
+    SkipUnless(state, ShowsBothWays(main, Partial(), step), "the result label does not show the time for the ISO set");
     state.SetLabel(main.lblRisultato->text().toStdString());
 }
 BENCHMARK(MainWindowIsoSetText)->Name("FrmEclisse/TxtISO setText to lblRisultato");
@@ -208,11 +224,14 @@ void MainWindowIsoKeystrokeRepainted(benchmark::State &state)
 {
     MainWindow main;
     Typist typist(main.TxtISO);
-    for (auto _ : state) {
+    const auto step = [&typist] {
         typist.Keystroke();
         QCoreApplication::processEvents();
+    };
+    for (auto _ : state) {
+        step();
     }
-    SkipUnless(state, main.Shows(Partial()), "the result label does not show the time for the ISO typed");
+    SkipUnless(state, ShowsBothWays(main, Partial(), step), "the result label does not show the time for the ISO typed");
 }
 BENCHMARK(MainWindowIsoKeystrokeRepainted)->Name("FrmEclisse/TxtISO keystroke and repaint");
 
@@ -224,13 +243,21 @@ void MainWindowPhaseClick(benchmark::State &state)
     auto *partial = Find<QRadioButton>(&main.window, "OptEclParA");
     auto *totality = Find<QRadioButton>(&main.window, "OptCoronaEsterna");
     bool toTotality = true;
-    for (auto _ : state) {
+    const auto click = [&] {
         QTest::mouseClick(toTotality ? totality : partial, Qt::LeftButton);
         toTotality = !toTotality;
+    };
+    for (auto _ : state) {
+        click();
     }
-    const ombrafot::PhaseInfo &shown =
-        ombrafot::LookupPhase(toTotality ? ombrafot::Phase::OptEclParA : ombrafot::Phase::OptCoronaEsterna);
-    SkipUnless(state, main.Shows(shown), "the result label does not show the time for the phase clicked");
+    // The phase last clicked decides the time shown.
+    const auto lastClicked = [&toTotality]() -> const ombrafot::PhaseInfo & {
+        return ombrafot::LookupPhase(toTotality ? ombrafot::Phase::OptEclParA : ombrafot::Phase::OptCoronaEsterna);
+    };
+    bool fine = main.Shows(lastClicked());
+    click();
+    fine = fine && main.Shows(lastClicked());
+    SkipUnless(state, fine, "the result label does not show the time for the phase clicked");
     state.SetLabel(main.lblRisultato->text().toStdString());
 }
 BENCHMARK(MainWindowPhaseClick)->Name("FrmEclisse/phase click to lblRisultato");
@@ -269,8 +296,8 @@ public:
     QLabel *LblXFiltri = nullptr;
 };
 
-// "Calcola valore dei filtri" over two filters (the design-time entries) and
-// over all eight.
+// "Calcola valore dei filtri" over two filters and over all eight, the first
+// entry changed from its design-time 100 to 200 before the first click.
 void FiltersCompute(benchmark::State &state)
 {
     MainWindow main;
@@ -280,11 +307,12 @@ void FiltersCompute(benchmark::State &state)
         return;
     }
     filters.ScrNumFiltri->setValue(static_cast<int>(state.range(0)));
+    filters.TxtFi0->setText(QStringLiteral("200"));
     for (auto _ : state) {
         QTest::mouseClick(filters.CmdCalcolaFiltro, Qt::LeftButton);
     }
-    // The design-time entries: X 100, ND 1, and X 1 in every further frame.
-    SkipUnless(state, filters.LblXFiltri->text() == QStringLiteral("1000"), "the combined factor is not 1000");
+    // X 200 and ND 1, then the design-time X 1 in every further frame.
+    SkipUnless(state, filters.LblXFiltri->text() == QStringLiteral("2000"), "the combined factor is not 2000");
     state.SetLabel("X " + filters.LblXFiltri->text().toStdString());
 }
 BENCHMARK(FiltersCompute)->Name("FrmFiltri/compute")->ArgName("filters")->Arg(2)->Arg(8);
