@@ -960,6 +960,13 @@ void TestFrmEclisse::multiFilterWindowOpensBeside()
     QCOMPARE(window_->findChild<QDialog *>("FrmFiltri"), filters);
     QVERIFY(filters->isVisible());
 
+    // Minimized, the button brings it back.
+    filters->showMinimized();
+    QTRY_VERIFY(filters->isMinimized());
+    QTest::mouseClick(command2, Qt::LeftButton);
+    QVERIFY(!filters->isMinimized());
+    QVERIFY(filters->isVisible());
+
     // Its close box destroys it; the next request builds a new one.
     QPointer<QDialog> first = filters;
     first->close();
