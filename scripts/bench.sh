@@ -158,6 +158,7 @@ BEGIN {
 
     r = s["startup_ms", "ratio"]
     row("start-up to first paint", s["startup_ms", "ours"] " ms", s["startup_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+    row("start-up: of which to the application object", s["load_ms", "ours"] " ms", s["load_ms", "bare"] " ms (bare window)", sprintf("%.2f×", s["load_ms", "ratio"]), "", "")
     r = s["peak_rss_mb", "ratio"]
     row("peak resident memory", s["peak_rss_mb", "ours"] " MB", s["peak_rss_mb", "bare"] " MB (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
     exit missing

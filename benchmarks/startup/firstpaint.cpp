@@ -1,8 +1,9 @@
 // Linked only into the start-up benchmark's builds, never into the program:
 // ends the process right after the first window has been painted, and on the
-// way out reports when that paint finished and the peak resident memory of
-// the process. The report is one line on standard output:
-//   ombrafot-startup window=<class> first_paint_us=<CLOCK_REALTIME> peak_rss_kb=<n>
+// way out reports when the application object was created, when that paint
+// finished and the peak resident memory of the process. The report is one
+// line on standard output, times in microseconds of CLOCK_REALTIME:
+//   ombrafot-startup window=<class> application_us=<t> first_paint_us=<t> peak_rss_kb=<n>
 //
 // It hooks in through Qt's start-up functions, so the program's own main()
 // runs unchanged.
@@ -22,6 +23,7 @@
 namespace {
 
 std::string paintedWindow;
+long long applicationMicroseconds = -1;
 long long firstPaintMicroseconds = -1;
 
 long long RealTimeMicroseconds()
@@ -35,8 +37,9 @@ void Report()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("ombrafot-startup window=%s first_paint_us=%lld peak_rss_kb=%ld\n",
-                paintedWindow.empty() ? "none" : paintedWindow.c_str(), firstPaintMicroseconds, usage.ru_maxrss);
+    std::printf("ombrafot-startup window=%s application_us=%lld first_paint_us=%lld peak_rss_kb=%ld\n",
+                paintedWindow.empty() ? "none" : paintedWindow.c_str(), applicationMicroseconds,
+                firstPaintMicroseconds, usage.ru_maxrss);
     std::fflush(stdout);
 }
 
@@ -68,8 +71,10 @@ private:
     bool seen = false;
 };
 
+// Runs inside the application object's constructor.
 void InstallFirstPaintWatch()
 {
+    applicationMicroseconds = RealTimeMicroseconds();
     std::atexit(Report);
     QCoreApplication::instance()->installEventFilter(new FirstPaintWatch(QCoreApplication::instance()));
 }
