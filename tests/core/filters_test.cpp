@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "separators.h"
+
 #include <ostream>
 
 #include <string>
@@ -10,15 +12,7 @@
 namespace ombrafot {
 namespace {
 
-std::string WithSeparator(std::string text, char separator)
-{
-    for (char &c : text) {
-        if (c == '.') {
-            c = separator;
-        }
-    }
-    return text;
-}
+using testing::WithSeparator;
 
 struct DensityCase {
     const char *name;
@@ -49,9 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          DensityCase{"the_single_rounding_lifts_1_7782794", "1.7782794", "0.25"},
                                          DensityCase{"an_exponent_factor", "1E+07", "7"}),
                        ::testing::Values('.', ',')),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == '.' ? "_point" : "_comma");
-    });
+    testing::CaseAndSeparatorName());
 
 TEST(FactorDensity, HasNoTextForAFactorThatIsNotAPositiveNumber)
 {
@@ -179,9 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                           CombinationCase{"six_millions_and_340_still_fit_a_single", SixMillionsAnd("340"), 0,
                                           "3.4E+38", "38.53", "38.5", "3.4E+38"}),
         ::testing::Values('.', ',')),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == '.' ? "_point" : "_comma");
-    });
+    testing::CaseAndSeparatorName());
 
 TEST(Combinations, ReportFailureWhenTheFactorLeavesTheSingleRange)
 {

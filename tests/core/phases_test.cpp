@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "separators.h"
+
 #include <ostream>
 
 #include <string>
@@ -9,15 +11,7 @@
 namespace ombrafot {
 namespace {
 
-std::string WithSeparator(std::string text, char separator)
-{
-    for (char &c : text) {
-        if (c == '.') {
-            c = separator;
-        }
-    }
-    return text;
-}
+using testing::WithSeparator;
 
 TEST(PhaseTable, HoldsTheEightPhasesInButtonOrderWithTheirConstants)
 {
@@ -128,9 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
             ExposureCase{"an_exponent_factor_is_read_as_a_number", Phase::OptEclParA, "100", "11", "1E+05", 0,
                          "1/388 di secondo"}),
         ::testing::Values('.', ',')),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == '.' ? "_point" : "_comma");
-    });
+    testing::CaseAndSeparatorName());
 
 TEST(ExposureTime, HasNoResultWhenTheTimeVanishesInSinglePrecision)
 {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "separators.h"
+
 #include <ostream>
 
 #include <string>
@@ -44,12 +46,7 @@ class FieldChecks : public ::testing::TestWithParam<std::tuple<FieldCase, char>>
 TEST_P(FieldChecks, AcceptExactlyTheValuesWithinTheLimits)
 {
     const auto &[c, separator] = GetParam();
-    std::string text = c.text;
-    for (char &ch : text) {
-        if (ch == '.') {
-            ch = separator;
-        }
-    }
+    const std::string text = testing::WithSeparator(c.text, separator);
     EXPECT_EQ(RunCheck(c.field, text, separator), c.passes) << text;
 }
 
@@ -81,9 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          FieldCase{"a_negative_filter_nd_fails", Field::FilterND, "-0.1", false},
                                          FieldCase{"an_empty_filter_fails", Field::FilterND, "", false}),
                        ::testing::Values('.', ',')),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == '.' ? "_point" : "_comma");
-    });
+    testing::CaseAndSeparatorName());
 
 TEST(FieldChecks, RejectTheOtherSeparator)
 {
