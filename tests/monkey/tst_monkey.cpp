@@ -630,11 +630,19 @@ QString tst_Monkey::ActOn(QWidget *target, Action action)
         QTest::keyClick(focus, Qt::Key_E, Qt::AltModifier);
         // An access key presses its button with a short animation, the click
         // coming from a timer: wait for it, so that the click belongs to this
-        // event and the run repeats exactly.
-        const QList<QPushButton *> buttons = target->findChildren<QPushButton *>();
-        const bool released = QTest::qWaitFor(
-            [&buttons] { return std::none_of(buttons.begin(), buttons.end(), [](QPushButton *b) { return b->isDown(); }); },
-            2000);
+        // event and the run repeats exactly. The exit question may close the
+        // windows meanwhile, and the multi-filter window is then deleted.
+        std::vector<QPointer<QPushButton>> buttons;
+        for (QPushButton *b : target->findChildren<QPushButton *>()) {
+            if (b->window() == target) {
+                buttons.emplace_back(b);
+            }
+        }
+        auto anyDown = [&buttons] {
+            return std::any_of(buttons.begin(), buttons.end(),
+                               [](const QPointer<QPushButton> &b) { return b != nullptr && b->isDown(); });
+        };
+        const bool released = QTest::qWaitFor([&anyDown] { return !anyDown(); }, 300);
         return QStringLiteral("alt+e in %1%2").arg(where, released ? QString() : QStringLiteral(", still pressed"));
     }
     case Action::Undo: {
