@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the .deb with CPack and checks it as a user's machine would see it:
-# its declared dependencies, that apt can resolve them on this Debian
-# (simulated, nothing is installed), its contents, and that the program
-# unpacked from it (never installed here) starts and shows its first result.
+# its declared dependencies, lintian, that apt can resolve the dependencies
+# on this Debian (simulated, nothing is installed), its contents, and that the
+# program unpacked from it (never installed here) starts and shows its first
+# result, then works through both windows under three locales.
 #   check-deb.sh CPACK BUILD_DIR APP_ID PROBE_PLUGIN_DIR
 set -uo pipefail
 
@@ -45,6 +46,11 @@ for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plu
 done
 duplicates="$(sort <<<"$depends_names" | uniq -d)"
 [ -z "$duplicates" ] || fail "Depends names a package twice: ${duplicates}"
+
+# Debian's own checks of a package: no error and no warning.
+report="$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')"
+[ -n "$report" ] && echo "$report"
+grep -qE '^[EW]: ' <<<"$report" && fail "lintian reported errors or warnings"
 
 # That the dependencies resolve here, on Debian 12.
 if ! apt-get install --simulate --yes "$deb" >"${work}/apt.log" 2>&1; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix must put the program, its menu
-# entry, its metainfo, its licence and its icon in every size where desktops
-# and software centres look for them; appstreamcli then checks the installed
-# tree as a whole (metainfo, menu entry and icons together).
+# entry, its metainfo, its licence, manual page and changelog and its icon in
+# every size where desktops and software centres look for them; appstreamcli
+# then checks the installed tree as a whole (metainfo, menu entry and icons
+# together).
 #   check-install.sh BUILD_DIR APP_ID "SIZES"
 set -uo pipefail
 
@@ -59,7 +60,14 @@ report="$(appstreamcli validate-tree --no-net --explain "$prefix" 2>&1)" ||
 echo "$report"
 grep -qE '^[EW]: ' <<<"$report" && fail "appstreamcli reported errors or warnings on the installed tree"
 
-unexpected="$(cd "$prefix" && find . -type f | grep -vE '^\./(bin/winombrafot|share/(applications|metainfo|doc/winombrafot|icons/hicolor)/)' || true)"
+for file in "share/man/man1/winombrafot.1.gz" "share/doc/winombrafot/changelog.Debian.gz"; do
+    [ -f "${prefix}/${file}" ] || fail "${file} is not installed"
+    gzip --test "${prefix}/${file}" 2>/dev/null || fail "${file} is not a gzip file"
+done
+
+unexpected="$(cd "$prefix" && find . -type f |
+    grep -vE '^\./(bin/winombrafot|share/(applications|metainfo|doc/winombrafot|icons/hicolor|man/man1|lintian/overrides)/)' ||
+    true)"
 [ -z "$unexpected" ] || fail "installed files that belong to no user: ${unexpected}"
 
 exit $status
