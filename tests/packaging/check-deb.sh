@@ -3,10 +3,11 @@
 # its declared dependencies, lintian, that apt can resolve the dependencies
 # on this Debian (simulated, nothing is installed), its contents, and that the
 # program unpacked from it (never installed here) starts and shows its first
-# result, then works through both windows under three locales.
+# result.
 #   check-deb.sh CPACK BUILD_DIR APP_ID PROBE_PLUGIN_DIR
 set -uo pipefail
 
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cpack="$1"
 build="$2"
 app_id="$3"
@@ -21,19 +22,8 @@ fail() {
     status=1
 }
 
-if ! "$cpack" --config "${build}/CPackConfig.cmake" -G DEB -B "${work}/out" >"${work}/cpack.log" 2>&1; then
-    cat "${work}/cpack.log" >&2
-    echo "FAIL: cpack could not make the package" >&2
-    exit 1
-fi
-mapfile -t debs < <(find "${work}/out" -maxdepth 1 -name '*.deb')
-if [ "${#debs[@]}" -ne 1 ]; then
-    echo "FAIL: expected one .deb, cpack made ${#debs[@]}" >&2
-    exit 1
-fi
-deb="${debs[0]}"
-echo "Package: $(basename "$deb")"
-dpkg-deb --info "$deb"
+. "${here}/debtools.sh"
+make_deb
 
 # What it declares.
 [ "$(dpkg-deb --field "$deb" Package)" = "winombrafot" ] || fail "the package is not called winombrafot"
@@ -62,8 +52,7 @@ elif ! grep -qE '^Inst winombrafot ' "${work}/apt.log"; then
 fi
 
 # What it holds.
-root="${work}/root"
-dpkg-deb --extract "$deb" "$root"
+unpack_deb
 for file in \
     "usr/bin/winombrafot" \
     "usr/share/applications/${app_id}.desktop" \
@@ -78,23 +67,6 @@ if readelf --dynamic "${root}/usr/bin/winombrafot" | grep -E 'R(UN)?PATH' | grep
 fi
 
 # The program as unpacked from the package starts and shows its first result.
-runtime="${work}/runtime"
-mkdir -m 0700 "$runtime"
-locales="${work}/locales"
-mkdir -p "$locales"
-
-# run_unpacked OUTPUT [VAR=value...]: starts the unpacked program headless
-# with the probe loaded; the probe writes what the windows show into OUTPUT.
-run_unpacked() {
-    local seen="$1"
-    shift
-    env -u LD_LIBRARY_PATH -u LANGUAGE \
-        QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="$runtime" \
-        QT_PLUGIN_PATH="$probe_plugins" QT_QPA_GENERIC_PLUGINS=ombrafotprobe OMBRAFOT_PROBE_OUTPUT="$seen" \
-        "$@" timeout 30 "${root}/usr/bin/winombrafot" >"${seen}.log" 2>&1
-}
-value() { sed -n "s/^$2\t//p" "$1"; }
-
 seen="${work}/seen.txt"
 run_unpacked "$seen" LANG=C.UTF-8 LC_ALL=C.UTF-8
 run_status=$?
@@ -112,39 +84,5 @@ cat "$seen"
 [ "$(value "$seen" desktopFile)" = "$app_id" ] ||
     fail "the program names '$(value "$seen" desktopFile)' as its menu entry"
 [ "$run_status" -eq 0 ] || fail "the program ended with status ${run_status}"
-
-# The same program under the C, an English and an Italian locale, the last
-# two generated here so that the C library follows them too: two ND filters
-# of 0.3 typed with the locale's separator, computed and transferred, must
-# give the worked example's texts with that separator in both windows.
-for name in en_US it_IT; do
-    localedef -i "$name" -f UTF-8 "${locales}/${name}.UTF-8" >/dev/null 2>&1 || true
-    [ -d "${locales}/${name}.UTF-8" ] || fail "localedef could not generate ${name}.UTF-8"
-done
-for case in "C.UTF-8 ." "en_US.UTF-8 ." "it_IT.UTF-8 ,"; do
-    read -r locale sep <<<"$case"
-    loc() { tr . "$sep" <<<"$1"; }
-    seen="${work}/seen-${locale}.txt"
-    run_unpacked "$seen" LANG="$locale" LC_ALL="$locale" LOCPATH="$locales" OMBRAFOT_PROBE_ND="$(loc 0.3)"
-    echo "--- ${locale}"
-    cat "$seen" 2>/dev/null
-    for expected in \
-        "toolkitSeparator ${sep}" \
-        "cSeparator ${sep}" \
-        "filtersShown yes" \
-        "filtersFactor $(loc 3.981072)" \
-        "filtersDensity $(loc 0.6)" \
-        "filtersError no" \
-        "filtersShownAfter no" \
-        "mainFactor $(loc 3.9)" \
-        "mainDensity $(loc 0.59)" \
-        "mainResult 1/9959737 di secondo" \
-        "mainError no"; do
-        key="${expected%% *}"
-        want="${expected#* }"
-        got="$(value "$seen" "$key")"
-        [ "$got" = "$want" ] || fail "under ${locale}, ${key} is '${got}', not '${want}'"
-    done
-done
 
 exit $status

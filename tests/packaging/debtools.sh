@@ -1,0 +1,42 @@
+# Sourced by the .deb checks, with cpack, build, probe_plugins, work and a
+# fail function set: makes the package and unpacks it, and starts the
+# unpacked program with the test-only probe loaded.
+
+# make_deb: makes the .deb in ${work}/out and sets deb to its path.
+make_deb() {
+    if ! "$cpack" --config "${build}/CPackConfig.cmake" -G DEB -B "${work}/out" >"${work}/cpack.log" 2>&1; then
+        cat "${work}/cpack.log" >&2
+        echo "FAIL: cpack could not make the package" >&2
+        exit 1
+    fi
+    mapfile -t debs < <(find "${work}/out" -maxdepth 1 -name '*.deb')
+    if [ "${#debs[@]}" -ne 1 ]; then
+        echo "FAIL: expected one .deb, cpack made ${#debs[@]}" >&2
+        exit 1
+    fi
+    deb="${debs[0]}"
+    echo "Package: $(basename "$deb")"
+    dpkg-deb --info "$deb"
+}
+
+# unpack_deb: extracts the package into ${work}/root (never installing it)
+# and sets root to that folder.
+unpack_deb() {
+    root="${work}/root"
+    dpkg-deb --extract "$deb" "$root"
+    runtime="${work}/runtime"
+    mkdir -p -m 0700 "$runtime"
+}
+
+# run_unpacked OUTPUT [VAR=value...]: starts the unpacked program headless
+# with the probe loaded; the probe writes what the windows show into OUTPUT.
+run_unpacked() {
+    local seen="$1"
+    shift
+    env -u LD_LIBRARY_PATH -u LANGUAGE \
+        QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="$runtime" \
+        QT_PLUGIN_PATH="$probe_plugins" QT_QPA_GENERIC_PLUGINS=ombrafotprobe OMBRAFOT_PROBE_OUTPUT="$seen" \
+        "$@" timeout 30 "${root}/usr/bin/winombrafot" >"${seen}.log" 2>&1
+}
+value() { sed -n "s/^$2\t//p" "$1"; }
+
