@@ -90,7 +90,7 @@ run_benchmark() {
         --benchmark_report_aggregates_only=true \
         --benchmark_display_aggregates_only=true \
         --benchmark_out="${results}/${name##*/}.csv" \
-        --benchmark_out_format=csv 2>/dev/null | grep -E '_median|^Benchmark|^---' || true
+        --benchmark_out_format=csv 2>/dev/null | grep -vE '_(mean|stddev|cv) ' || true
     echo
 }
 
@@ -101,27 +101,36 @@ echo "== start-up"
     "${build}/benchmarks/startup/ombrafot_bench_barewindow" "${build}/benchmarks/startup/ombrafot_bench_winombrafot"
 echo
 
-# The medians, one "name<TAB>nanoseconds" line per benchmark.
+# The medians, one "name<TAB>nanoseconds" line per benchmark; with a single
+# repetition there are no aggregates and the one run stands for its median.
 cat "${results}"/*.csv | awk '
 /^"/ {
     name = $0
     sub(/^"/, "", name)
     sub(/".*/, "", name)
-    if (name !~ /_median$/) next
-    sub(/_median$/, "", name)
     rest = $0
     sub(/^"[^"]*",/, "", rest)
     split(rest, f, ",")
     scale = f[4] == "us" ? 1000 : f[4] == "ms" ? 1000000 : f[4] == "s" ? 1000000000 : 1
-    printf "%s\t%.1f\n", name, f[2] * scale
+    if (name ~ /_median$/) {
+        sub(/_median$/, "", name)
+        median[name] = f[2] * scale
+    } else if (name !~ /_(mean|stddev|cv)$/) {
+        single[name] = f[2] * scale
+    }
+}
+END {
+    for (name in single) if (!(name in median)) median[name] = single[name]
+    for (name in median) printf "%s\t%.1f\n", name, median[name]
 }' >"${results}/medians.tsv"
 
 awk -F '\t' -v medians="${results}/medians.tsv" -v startup="${results}/startup.tsv" -v reps="$repetitions" -v runs="$runs" '
-function us(ns) { return ns == "" ? "skipped" : sprintf("%.2f µs", ns / 1000) }
-function ns(v) { return v == "" ? "skipped" : sprintf("%.0f ns", v) }
+function us(ns) { return ns == "" ? "n/a" : sprintf("%.2f µs", ns / 1000) }
+function ns(v) { return v == "" ? "n/a" : sprintf("%.0f ns", v) }
+function met(v, limit) { return v == "" ? "n/a" : v <= limit ? "yes" : "NO" }
 function ratio(a, b) { return a != "" && b > 0 ? sprintf("%.2f×", a / b) : "" }
-function row(what, ours, floor, r, target, met) {
-    printf "| %s | %s | %s | %s | %s | %s |\n", what, ours, floor, r, target, met
+function row(what, ours, floor, r, target, verdict) {
+    printf "| %s | %s | %s | %s | %s | %s |\n", what, ours, floor, r, target, verdict
 }
 function have(name) { if (!(name in m)) { print "missing benchmark: " name > "/dev/stderr"; missing = 1 } return m[name] }
 BEGIN {
@@ -133,7 +142,7 @@ BEGIN {
     print "|---|---|---|---|---|---|"
 
     k = have("FrmEclisse/TxtISO keystroke to lblRisultato"); f = have("Floor/QLineEdit keystroke to QLabel")
-    row("keystroke in TxtISO to lblRisultato", us(k), us(f) " (QLineEdit to QLabel)", ratio(k, f), "≤ 20 µs", k != "" && k <= 20000 ? "yes" : "NO")
+    row("keystroke in TxtISO to lblRisultato", us(k), us(f) " (QLineEdit to QLabel)", ratio(k, f), "≤ 20 µs", met(k, 20000))
     k = have("FrmEclisse/TxtISO setText to lblRisultato")
     row("TxtISO setText to lblRisultato", us(k), "", "", "", "")
     k = have("FrmEclisse/TxtISO keystroke and repaint")
@@ -149,7 +158,7 @@ BEGIN {
     n = split("OptEclParA OptEclParB OptProt OptCromosf OptBaily OptRing OptCoronaInterna OptCoronaEsterna", phases, " ")
     for (i = 1; i <= n; i++) {
         k = have("Core/ExposureTime/" phases[i])
-        row("core: exposure time and text, " phases[i], ns(k), "", "", "≤ 200 ns", k != "" && k <= 200 ? "yes" : "NO")
+        row("core: exposure time and text, " phases[i], ns(k), "", "", "≤ 200 ns", met(k, 200))
     }
     row("core: FactorDensityText", ns(have("Core/FactorDensityText")), "", "", "", "")
     row("core: CombineFilters, 8 filters", ns(have("Core/CombineFilters/8")), "", "", "", "")
@@ -158,7 +167,11 @@ BEGIN {
 
     r = s["startup_ms", "ratio"]
     row("start-up to first paint", s["startup_ms", "ours"] " ms", s["startup_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
-    row("start-up: of which to the application object", s["load_ms", "ours"] " ms", s["load_ms", "bare"] " ms (bare window)", sprintf("%.2f×", s["load_ms", "ratio"]), "", "")
+    n = split("load_ms fonts_ms build_ms expose_ms paint_ms", parts, " ")
+    split("process start to application object|application object to first widget|building the window, to its show event|show event to first paint event|painting the first frame", names, "|")
+    for (i = 1; i <= n; i++) {
+        row("start-up, part: " names[i], s[parts[i], "ours"] " ms", s[parts[i], "bare"] " ms", sprintf("%.2f×", s[parts[i], "ratio"]), "", "")
+    }
     r = s["peak_rss_mb", "ratio"]
     row("peak resident memory", s["peak_rss_mb", "ours"] " MB", s["peak_rss_mb", "bare"] " MB (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
     exit missing

@@ -1,12 +1,19 @@
 // Linked only into the start-up benchmark's builds, never into the program:
 // ends the process right after the first window has been painted, and on the
-// way out reports when the application object was created, when that paint
-// finished and the peak resident memory of the process. The report is one
-// line on standard output, times in microseconds of CLOCK_REALTIME:
-//   ombrafot-startup window=<class> application_us=<t> first_paint_us=<t> peak_rss_kb=<n>
+// way out reports the milestones of its start-up and its peak resident
+// memory. The report is one line on standard output, times in microseconds of
+// CLOCK_REALTIME:
+//   ombrafot-startup window=<class> application_us=<t> widgets_us=<t>
+//       shown_us=<t> paint_us=<t> first_paint_us=<t> peak_rss_kb=<n>
+// application: the application object runs its start-up functions (the
+//              libraries and the platform plugin are loaded);
+// widgets:     the first widget gets a child (the window is being built);
+// shown:       a window receives its show event (it is built);
+// paint:       a window receives its first paint event;
+// first_paint: that frame, children included, has been painted and flushed.
 //
-// It hooks in through Qt's start-up functions, so the program's own main()
-// runs unchanged.
+// It hooks in through Qt's start-up functions and an event filter on the
+// application, so the program's own main() runs unchanged.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -22,9 +29,16 @@
 
 namespace {
 
+struct Milestones {
+    long long application = -1;
+    long long widgets = -1;
+    long long shown = -1;
+    long long paint = -1;
+    long long firstPaint = -1;
+};
+
 std::string paintedWindow;
-long long applicationMicroseconds = -1;
-long long firstPaintMicroseconds = -1;
+Milestones milestones;
 
 long long RealTimeMicroseconds()
 {
@@ -37,10 +51,16 @@ void Report()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("ombrafot-startup window=%s application_us=%lld first_paint_us=%lld peak_rss_kb=%ld\n",
-                paintedWindow.empty() ? "none" : paintedWindow.c_str(), applicationMicroseconds,
-                firstPaintMicroseconds, usage.ru_maxrss);
+    std::printf("ombrafot-startup window=%s application_us=%lld widgets_us=%lld shown_us=%lld paint_us=%lld "
+                "first_paint_us=%lld peak_rss_kb=%ld\n",
+                paintedWindow.empty() ? "none" : paintedWindow.c_str(), milestones.application, milestones.widgets,
+                milestones.shown, milestones.paint, milestones.firstPaint, usage.ru_maxrss);
     std::fflush(stdout);
+}
+
+bool IsWindow(const QObject *object)
+{
+    return object->isWidgetType() && static_cast<const QWidget *>(object)->isWindow();
 }
 
 class FirstPaintWatch : public QObject {
@@ -50,9 +70,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->isWindow()) {
-            seen = true;
+        const QEvent::Type type = event->type();
+        if (milestones.widgets < 0 && type == QEvent::ChildAdded && watched->isWidgetType()) {
+            milestones.widgets = RealTimeMicroseconds();
+        } else if (milestones.shown < 0 && type == QEvent::Show && IsWindow(watched)) {
+            milestones.shown = RealTimeMicroseconds();
+        } else if (milestones.paint < 0 && type == QEvent::Paint && IsWindow(watched)) {
+            milestones.paint = RealTimeMicroseconds();
             paintedWindow = watched->metaObject()->className();
             // Queued, so that it runs once the whole frame, children
             // included, has been painted and flushed.
@@ -64,17 +88,15 @@ protected:
 private:
     void Finish()
     {
-        firstPaintMicroseconds = RealTimeMicroseconds();
+        milestones.firstPaint = RealTimeMicroseconds();
         QCoreApplication::quit();
     }
-
-    bool seen = false;
 };
 
 // Runs inside the application object's constructor.
 void InstallFirstPaintWatch()
 {
-    applicationMicroseconds = RealTimeMicroseconds();
+    milestones.application = RealTimeMicroseconds();
     std::atexit(Report);
     QCoreApplication::instance()->installEventFilter(new FirstPaintWatch(QCoreApplication::instance()));
 }

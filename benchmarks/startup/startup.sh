@@ -5,13 +5,14 @@
 #
 # Starts the two builds alternately, N times each (default 15), headless.
 # Both carry the first-paint watch: each ends itself right after its first
-# frame and reports when that frame was painted and its peak resident memory.
-# Time to first paint runs from just before the process is started to the end
-# of that paint; it is also split where the application object runs its
-# start-up functions (the libraries and the platform plugin loaded before,
-# the fonts, the window and its painting after). Prints the median of each, and the program's over the
-# bare window's; with --tsv, also writes the figures as tab-separated lines
-# (measure, bare window, program, ratio) for scripts/bench.sh.
+# frame and reports the milestones of its start-up and its peak resident
+# memory. Time to first paint runs from just before the process is started to
+# the end of that frame; it is also split at the milestones, so that a
+# difference from the bare window can be placed. Prints the median of each
+# figure (the medians of the parts need not add up to the median of the
+# whole) and the program's over the bare window's; with --tsv, also writes
+# them as tab-separated lines (measure, bare window, program, ratio) for
+# scripts/bench.sh.
 set -euo pipefail
 
 runs=15
@@ -38,10 +39,10 @@ fi
 bare="$1"
 program="$2"
 
-runtime_dir="$(mktemp -d)"
-trap 'rm -rf "$runtime_dir"' EXIT
-chmod 700 "$runtime_dir"
-export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="$runtime_dir"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "${work}/runtime"
+export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="${work}/runtime"
 
 # EPOCHREALTIME is read by bash itself, without starting a process, in
 # microseconds like the watch's report.
@@ -50,74 +51,80 @@ now_us() {
     echo "${t/[.,]/}"
 }
 
-# Runs one build once; prints "<microseconds to first paint> <peak kB>
-# <microseconds to the application object>".
-# expected_window is the class of the window that must have been painted.
+field() {
+    sed -n "s/.* $1=\\([0-9-]*\\).*/\\1/p" <<<"$2"
+}
+
+# Runs one build once and appends one line to FILE: the microseconds from the
+# start to the first paint, then to each milestone in turn (to the
+# application object, from it to the first widget, to the window shown, to
+# its first paint event, to the end of that frame), then the peak memory in
+# kB. expected_window is the class of the window that must have been painted.
 measure() {
-    local executable="$1" expected_window="$2"
-    local start report window application painted rss
+    local executable="$1" expected_window="$2" file="$3"
+    local start report window
     start="$(now_us)"
     report="$("$executable" 2>/dev/null | grep '^ombrafot-startup ' || true)"
-    if [ -z "$report" ]; then
-        echo "$executable did not report its first paint" >&2
-        return 1
-    fi
     window="$(sed -n 's/.* window=\([^ ]*\).*/\1/p' <<<"$report")"
-    application="$(sed -n 's/.* application_us=\([0-9-]*\).*/\1/p' <<<"$report")"
-    painted="$(sed -n 's/.* first_paint_us=\([0-9-]*\).*/\1/p' <<<"$report")"
-    rss="$(sed -n 's/.* peak_rss_kb=\([0-9]*\).*/\1/p' <<<"$report")"
-    if [ "$window" != "$expected_window" ] || [ "$painted" -lt 0 ]; then
-        echo "$executable painted '$window' first, expected '$expected_window'" >&2
+    if [ -z "$report" ] || [ "$window" != "$expected_window" ]; then
+        echo "$executable did not report a first paint of '$expected_window' (reported: '${report}')" >&2
         return 1
     fi
-    echo "$((painted - start)) $rss $((application - start))"
+    local application widgets shown paint painted rss
+    application="$(field application_us "$report")"
+    widgets="$(field widgets_us "$report")"
+    shown="$(field shown_us "$report")"
+    paint="$(field paint_us "$report")"
+    painted="$(field first_paint_us "$report")"
+    rss="$(field peak_rss_kb "$report")"
+    for milestone in "$application" "$widgets" "$shown" "$paint" "$painted"; do
+        if [ -z "$milestone" ] || [ "$milestone" -lt 0 ]; then
+            echo "$executable reported a milestone it did not reach: ${report}" >&2
+            return 1
+        fi
+    done
+    echo "$((painted - start)) $((application - start)) $((widgets - application)) $((shown - widgets))" \
+        "$((paint - shown)) $((painted - paint)) $rss" >>"$file"
 }
 
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-bare_times=()
-bare_rss=()
-bare_loads=()
-program_times=()
-program_rss=()
-program_loads=()
 # One unmeasured start of each first, so that neither pays alone for a cold
 # disk cache.
-measure "$bare" QWidget >/dev/null
-measure "$program" ombrafot::FrmEclisse >/dev/null
+measure "$bare" QWidget /dev/null
+measure "$program" ombrafot::FrmEclisse /dev/null
 for ((i = 0; i < runs; i++)); do
-    result="$(measure "$bare" QWidget)"
-    read -r t m l <<<"$result"
-    bare_times+=("$t")
-    bare_rss+=("$m")
-    bare_loads+=("$l")
-    result="$(measure "$program" ombrafot::FrmEclisse)"
-    read -r t m l <<<"$result"
-    program_times+=("$t")
-    program_rss+=("$m")
-    program_loads+=("$l")
+    measure "$bare" QWidget "${work}/bare"
+    measure "$program" ombrafot::FrmEclisse "${work}/program"
 done
 
-bare_time="$(printf '%s\n' "${bare_times[@]}" | median)"
-program_time="$(printf '%s\n' "${program_times[@]}" | median)"
-bare_mem="$(printf '%s\n' "${bare_rss[@]}" | median)"
-program_mem="$(printf '%s\n' "${program_rss[@]}" | median)"
-bare_load="$(printf '%s\n' "${bare_loads[@]}" | median)"
-program_load="$(printf '%s\n' "${program_loads[@]}" | median)"
+# The median of each column.
+medians() {
+    awk '
+    { for (c = 1; c <= NF; c++) v[c, NR] = $c; columns = NF }
+    END {
+        for (c = 1; c <= columns; c++) {
+            n = 0
+            for (r = 1; r <= NR; r++) s[++n] = v[c, r]
+            for (i = 2; i <= n; i++) { x = s[i]; for (j = i - 1; j >= 1 && s[j] > x; j--) s[j + 1] = s[j]; s[j + 1] = x }
+            printf "%s%s", (c > 1 ? " " : ""), (n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2)
+        }
+        print ""
+    }' "$1"
+}
 
-awk -v runs="$runs" -v bt="$bare_time" -v pt="$program_time" -v bm="$bare_mem" -v pm="$program_mem" \
-    -v bl="$bare_load" -v pl="$program_load" -v tsv="$tsv" '
+awk -v runs="$runs" -v bare="$(medians "${work}/bare")" -v program="$(medians "${work}/program")" -v tsv="$tsv" '
 BEGIN {
+    split(bare, b, " ")
+    split(program, p, " ")
+    split("startup_ms load_ms fonts_ms build_ms expose_ms paint_ms", keys, " ")
+    split("time to first paint|  process start to application object|  application object to first widget|  building the window, to its show event|  show event to first paint event|  painting the first frame", names, "|")
     printf "Start-up, headless, median of %d alternating runs each\n", runs
-    printf "%-36s %16s %16s %8s\n", "", "bare Qt window", "Win Ombrafot", "ratio"
-    printf "%-36s %13.2f ms %13.2f ms %7.3fx\n", "time to first paint", bt / 1000, pt / 1000, pt / bt
-    printf "%-36s %13.2f ms %13.2f ms %7.3fx\n", "  of which to the application object", bl / 1000, pl / 1000, pl / bl
-    printf "%-36s %13.1f MB %13.1f MB %7.3fx\n", "peak resident memory", bm / 1024, pm / 1024, pm / bm
-    if (tsv != "") {
-        printf "startup_ms\t%.2f\t%.2f\t%.3f\n", bt / 1000, pt / 1000, pt / bt > tsv
-        printf "load_ms\t%.2f\t%.2f\t%.3f\n", bl / 1000, pl / 1000, pl / bl >> tsv
-        printf "peak_rss_mb\t%.1f\t%.1f\t%.3f\n", bm / 1024, pm / 1024, pm / bm >> tsv
+    printf "%-42s %16s %16s %8s\n", "", "bare Qt window", "Win Ombrafot", "ratio"
+    if (tsv != "") printf "" > tsv
+    for (i = 1; i <= 6; i++) {
+        r = b[i] > 0 ? p[i] / b[i] : 0
+        printf "%-42s %13.2f ms %13.2f ms %7.2fx\n", names[i], b[i] / 1000, p[i] / 1000, r
+        if (tsv != "") printf "%s\t%.2f\t%.2f\t%.3f\n", keys[i], b[i] / 1000, p[i] / 1000, r >> tsv
     }
+    printf "%-42s %13.1f MB %13.1f MB %7.2fx\n", "peak resident memory", b[7] / 1024, p[7] / 1024, p[7] / b[7]
+    if (tsv != "") printf "peak_rss_mb\t%.1f\t%.1f\t%.3f\n", b[7] / 1024, p[7] / 1024, p[7] / b[7] >> tsv
 }'
