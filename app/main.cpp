@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "accessibility.h"
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "frmeclisse.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&toolkitTexts);
     }
 
+    ombrafot::InstallAccessibility();
     ombrafot::InstallFonts();
     QApplication::setFont(ombrafot::DefaultFont());
 

@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "accessibility.h"
 #include "appfonts.h"
 #include "frmeclisse.h"
 
@@ -107,6 +108,7 @@ QWidget *ShownFiltri()
 void tst_Accessibility::initTestCase()
 {
     // As the program starts.
+    ombrafot::InstallAccessibility();
     ombrafot::InstallFonts();
     QApplication::setFont(ombrafot::DefaultFont());
     // Qt sends accessibility events only while a screen reader is attached
@@ -147,6 +149,7 @@ QWidget *tst_Accessibility::Finestra(bool filtri) { return filtri ? Filtri() : m
 void tst_Accessibility::windowsAreNamedByTheirTitles()
 {
     QCOMPARE(Accessible(main)->text(QAccessible::Name), QStringLiteral("Win Ombrafot v1.5"));
+    QCOMPARE(Accessible(main)->role(), QAccessible::Window);
     QWidget *filtri = Filtri();
     QVERIFY(filtri != nullptr);
     QCOMPARE(Accessible(filtri)->text(QAccessible::Name), QStringLiteral("Calcolo della densità con più filtri"));

@@ -1,0 +1,165 @@
+"""What Orca reads: the program's accessible tree over AT-SPI, as a screen
+reader sees it on a Linux desktop.
+
+Run by run-atspi.sh inside a private D-Bus session with the AT-SPI bus and
+the program started; exits non-zero, naming every difference, when a control
+is not named, described or read as it should be, or when a result that
+changes is not sent to the screen reader.
+"""
+
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, file=sys.stderr)
+
+
+def application(name, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_name() == name:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def descendants(node):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def find(root, role, name):
+    for node in descendants(root):
+        if node.get_role_name() == role and node.get_name() == name:
+            return node
+    return None
+
+
+def window(app, title, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for i in range(app.get_child_count()):
+            child = app.get_child_at_index(i)
+            if child is not None and child.get_name() == title:
+                return child
+        time.sleep(0.1)
+    return None
+
+
+def text_of(node):
+    if "Text" not in node.get_interfaces():
+        return None
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+def type_into(node, text):
+    Atspi.EditableText.set_text_contents(node, text)
+
+
+def expect_control(root, role, name, description, text=None):
+    node = find(root, role, name)
+    if node is None:
+        fail(f"no {role} named {name!r}")
+        return None
+    if node.get_description() != description:
+        fail(f"{role} {name!r} is described as {node.get_description()!r}, not {description!r}")
+    if text is not None and text_of(node) != text:
+        fail(f"{role} {name!r} holds {text_of(node)!r}, not {text!r}")
+    return node
+
+
+def press(node):
+    for i in range(Atspi.Action.get_n_actions(node)):
+        if Atspi.Action.get_action_name(node, i).lower() in ("press", "click"):
+            Atspi.Action.do_action(node, i)
+            return
+    Atspi.Action.do_action(node, 0)
+
+
+def wait_for(predicate, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        if predicate():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def main():
+    app = application("winombrafot")
+    if app is None:
+        fail("the program never appeared on the AT-SPI bus")
+        return
+    main_window = window(app, "Win Ombrafot v1.5")
+    if main_window is None:
+        fail("no window named 'Win Ombrafot v1.5'")
+        return
+    if main_window.get_role_name() != "frame":
+        fail(f"the main window is a {main_window.get_role_name()!r}, not a frame")
+
+    iso = expect_control(main_window, "text", "ISO", "Sensibilità della pellicola", "100")
+    expect_control(main_window, "text", "F/", "Focale / diam. obiettivo", "11")
+    expect_control(main_window, "text", "Fattore di esposizione in X",
+                   "Inserisci il fattore di espos. del filtro", "100000")
+    expect_control(main_window, "push button", "Esci", "Chiudi l'applicazione")
+    expect_control(main_window, "radio button", "Eclisse < del 90%", "")
+    # The result label is read by its name, which is its current text.
+    expect_control(main_window, "label", "1/388 di secondo", "Questo è il tempo da impostare sulla fotocamera")
+    expect_control(main_window, "label", "5", "Il fattore del filtro in Neutral Density")
+
+    # A changed result reaches the screen reader as a change of the label's
+    # name, with the new text.
+    heard = []
+    listener = Atspi.EventListener.new(lambda event: heard.append((event.source.get_name(), event.type)))
+    listener.register("object:property-change:accessible-name")
+    if iso is not None:
+        type_into(iso, "200")
+        if not wait_for(lambda: find(main_window, "label", "1/776 di secondo") is not None):
+            fail("after ISO 200 no label reads '1/776 di secondo'")
+        if not wait_for(lambda: any(name == "1/776 di secondo" for name, _ in heard)):
+            fail(f"the new time was not sent as a name change (heard {heard})")
+        type_into(iso, "100")
+        wait_for(lambda: find(main_window, "label", "1/388 di secondo") is not None)
+    listener.deregister("object:property-change:accessible-name")
+
+    more = find(main_window, "push button", "Se hai più filtri.....")
+    if more is None:
+        fail("no button 'Se hai più filtri.....'")
+        return
+    press(more)
+    filters = window(app, "Calcolo della densità con più filtri")
+    if filters is None:
+        fail("the multi-filter window did not appear")
+        return
+    if filters.get_role_name() != "dialog":
+        fail(f"the multi-filter window is a {filters.get_role_name()!r}, not a dialog")
+    expect_control(filters, "text", "Primo filtro", "", "100")
+    expect_control(filters, "text", "Secondo filtro", "", "1")
+    expect_control(filters, "scroll bar", "Scegli il numero dei filtri da utilizzare", "")
+    expect_control(filters, "push button", "Calcola valore dei filtri",
+                   "Calcola il fattore di esposizione e il fattore Neutral Density")
+    expect_control(filters, "label", "1000", "Fattore di esposizione = 10^ND")
+    expect_control(filters, "label", "3", "Fattore ND = LOG(X)")
+
+
+main()
+sys.exit(1 if failures else 0)
