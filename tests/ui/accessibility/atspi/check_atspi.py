@@ -86,7 +86,7 @@ def expect_control(root, role, name, description, text=None):
 
 def press(node):
     for i in range(Atspi.Action.get_n_actions(node)):
-        if Atspi.Action.get_action_name(node, i).lower() in ("press", "click"):
+        if Atspi.Action.get_name(node, i).lower() in ("press", "click"):
             Atspi.Action.do_action(node, i)
             return
     Atspi.Action.do_action(node, 0)

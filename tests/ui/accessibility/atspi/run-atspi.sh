@@ -44,8 +44,12 @@ fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"${work}/atspi.log" 2>&1 &
 pids+=($!)
 
+# Under AddressSanitizer, its strict string checks flag xkbcommon-x11 (the X
+# keyboard setup inside Qt's xcb platform), which hands strndup a name that
+# ends at its length rather than at a NUL, as strndup allows.
+asan_options="${ASAN_OPTIONS:+${ASAN_OPTIONS}:}strict_string_checks=0"
 DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    "$program" >"${work}/program.log" 2>&1 &
+    ASAN_OPTIONS="$asan_options" "$program" >"${work}/program.log" 2>&1 &
 pids+=($!)
 
 DISPLAY="$display" /usr/bin/python3 "${here}/check_atspi.py"
