@@ -9,11 +9,16 @@ changes is not sent to the screen reader.
 
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+# Debian 12's Atspi marks get_action_name deprecated and offers no other name
+# for it.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 failures = []
 
@@ -86,7 +91,7 @@ def expect_control(root, role, name, description, text=None):
 
 def press(node):
     for i in range(Atspi.Action.get_n_actions(node)):
-        if Atspi.Action.get_name(node, i).lower() in ("press", "click"):
+        if Atspi.Action.get_action_name(node, i).lower() in ("press", "click"):
             Atspi.Action.do_action(node, i)
             return
     Atspi.Action.do_action(node, 0)
