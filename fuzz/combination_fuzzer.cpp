@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const Input input = SplitInput(data, size);
     const char separator = input.separator;
-    const std::size_t count = 2 + (input.selectors.empty() ? 0 : static_cast<unsigned char>(input.selectors.front()) % 7);
+    const std::size_t count =
+        2 + (input.selectors.empty() ? 0 : static_cast<unsigned char>(input.selectors.front()) % 7);
 
     std::vector<FilterEntry> filters;
     std::vector<std::string> swappedTexts;
@@ -123,14 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const double f = static_cast<double>(factor);
     const double d = static_cast<double>(density);
-    RequireWrittenWithin(combination->factorText, separator, f * (1 + 6e-7), f * (1 - 6e-7),
-                         shown + ": factor text");
+    RequireWrittenWithin(combination->factorText, separator, f * (1 + 6e-7), f * (1 - 6e-7), shown + ": factor text");
     RequireWrittenWithin(combination->densityText, separator, d * (1 + 6e-7), d - 0.01 - 1e-6,
                          shown + ": density text");
 
     const TransferTexts transfer = TransferValues(factor, density, separator);
-    const std::string transferred = shown + ", transferred " + Quote(transfer.densityText) + " and " +
-                                    Quote(transfer.factorText);
+    const std::string transferred =
+        shown + ", transferred " + Quote(transfer.densityText) + " and " + Quote(transfer.factorText);
     RequireWrittenWithin(transfer.densityText, separator, d * (1 + 6e-7), d - 0.1 - 1e-6, transferred);
     RequireWrittenWithin(transfer.factorText, separator, f * (1 + 6e-7), (f - 0.1) * (1 - 6e-7), transferred);
     OMBRAFOT_FUZZ_REQUIRE(IsNumeric(transfer.factorText, separator), transferred);

@@ -49,9 +49,8 @@ void CheckExposure(std::string_view f, std::string_view iso, std::string_view fa
     const double isoValue = *ParseDouble(iso, separator);
     const double xValue = *ParseDouble(factor, separator);
 
-    const std::optional<Exposure> mirrored = ExposureTime(SwapSeparators(f), SwapSeparators(iso),
-                                                          SwapSeparators(factor), phase.constant,
-                                                          OtherSeparator(separator));
+    const std::optional<Exposure> mirrored = ExposureTime(
+        SwapSeparators(f), SwapSeparators(iso), SwapSeparators(factor), phase.constant, OtherSeparator(separator));
     OMBRAFOT_FUZZ_REQUIRE(mirrored.has_value() == exposure.has_value(), context);
 
     if (!exposure) {
@@ -72,8 +71,8 @@ void CheckExposure(std::string_view f, std::string_view iso, std::string_view fa
     }
 
     const std::size_t blank = exposure->text.find(' ');
-    const std::string_view number =
-        t < 0.25F ? std::string_view(exposure->text).substr(2, blank - 2) : std::string_view(exposure->text).substr(0, blank);
+    const std::string_view number = t < 0.25F ? std::string_view(exposure->text).substr(2, blank - 2)
+                                              : std::string_view(exposure->text).substr(0, blank);
     const std::optional<double> written = ParseDouble(number, separator);
     OMBRAFOT_FUZZ_REQUIRE(written.has_value(), shown);
     if (t < 0.25F) {
@@ -96,9 +95,8 @@ void CheckDensity(std::string_view factor, char separator)
     OMBRAFOT_FUZZ_REQUIRE(density.has_value(), context + ": no density for a factor that passed its check");
     const std::string shown = context + " gives " + Quote(*density);
     OMBRAFOT_FUZZ_REQUIRE(IsWrittenNumber(*density, separator, 7), shown);
-    OMBRAFOT_FUZZ_REQUIRE(FactorDensityText(SwapSeparators(factor), OtherSeparator(separator)) ==
-                              SwapSeparators(*density),
-                          shown);
+    OMBRAFOT_FUZZ_REQUIRE(
+        FactorDensityText(SwapSeparators(factor), OtherSeparator(separator)) == SwapSeparators(*density), shown);
 
     const double value = *ParseDouble(*density, separator);
     const double logarithm = std::log10(*ParseDouble(factor, separator));

@@ -14,7 +14,7 @@ namespace ombrafot::fuzz {
 // crash artifact that reproduces it.
 [[noreturn]] void Fail(std::string_view what, std::string_view detail);
 
-#define OMBRAFOT_FUZZ_REQUIRE(condition, detail)                                                                      \
+#define OMBRAFOT_FUZZ_REQUIRE(condition, detail)                                                                       \
     do {                                                                                                               \
         if (!(condition)) {                                                                                            \
             ::ombrafot::fuzz::Fail(#condition, (detail));                                                              \

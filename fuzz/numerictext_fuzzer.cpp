@@ -184,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Input input = SplitInput(data, size);
     const std::string_view all(reinterpret_cast<const char *>(data), size);
     const std::size_t firstBreak = all.find('\n');
-    const std::string_view text = firstBreak == std::string_view::npos ? std::string_view() : all.substr(firstBreak + 1);
+    const std::string_view text =
+        firstBreak == std::string_view::npos ? std::string_view() : all.substr(firstBreak + 1);
     CheckText(text, input.separator);
     CheckText(text, OtherSeparator(input.separator));
     return 0;

@@ -170,19 +170,30 @@ struct Weighted {
 const std::vector<Weighted> &Actions()
 {
     static const std::vector<Weighted> actions = {
-        {Action::Type, "type", 200},          {Action::TypeNumber, "type a number", 200},
+        {Action::Type, "type", 200},
+        {Action::TypeNumber, "type a number", 200},
         {Action::PressButton, "press a button", 60},
         {Action::Backspace, "backspace", 60},
-        {Action::Delete, "delete", 25},       {Action::Arrow, "arrow", 50},
-        {Action::HomeEnd, "home/end", 15},    {Action::Tab, "tab", 50},
-        {Action::BackTab, "shift+tab", 25},   {Action::Enter, "enter", 25},
-        {Action::Escape, "escape", 10},       {Action::Space, "space", 20},
-        {Action::AltE, "alt+e", 3},           {Action::Undo, "undo/redo", 10},
-        {Action::Paste, "paste", 50},         {Action::LongPaste, "long paste", 3},
-        {Action::ClearAll, "clear", 15},      {Action::Click, "click", 150},
-        {Action::Wheel, "wheel", 10},         {Action::Drag, "drag", 8},
-        {Action::OpenFilters, "open", 15},    {Action::CloseFilters, "close box", 6},
-        {Action::CloseMain, "close main", 1}, {Action::SwitchWindow, "switch window", 40},
+        {Action::Delete, "delete", 25},
+        {Action::Arrow, "arrow", 50},
+        {Action::HomeEnd, "home/end", 15},
+        {Action::Tab, "tab", 50},
+        {Action::BackTab, "shift+tab", 25},
+        {Action::Enter, "enter", 25},
+        {Action::Escape, "escape", 10},
+        {Action::Space, "space", 20},
+        {Action::AltE, "alt+e", 3},
+        {Action::Undo, "undo/redo", 10},
+        {Action::Paste, "paste", 50},
+        {Action::LongPaste, "long paste", 3},
+        {Action::ClearAll, "clear", 15},
+        {Action::Click, "click", 150},
+        {Action::Wheel, "wheel", 10},
+        {Action::Drag, "drag", 8},
+        {Action::OpenFilters, "open", 15},
+        {Action::CloseFilters, "close box", 6},
+        {Action::CloseMain, "close main", 1},
+        {Action::SwitchWindow, "switch window", 40},
     };
     return actions;
 }
@@ -369,7 +380,9 @@ void tst_Monkey::longTextsArePastedWholeAndChecked_data()
     QTest::addColumn<QString>("text");
 
     const QString sep = QLocale().decimalPoint();
-    auto padded = [](int length, const QString &tail) { return QString(length - tail.size(), QLatin1Char('0')) + tail; };
+    auto padded = [](int length, const QString &tail) {
+        return QString(length - tail.size(), QLatin1Char('0')) + tail;
+    };
     for (int length : {25000, 50000, kLongestText}) {
         QTest::addRow("an ISO of %d characters, zeros and 100, gives the default time", length)
             << "TxtISO" << padded(length, QStringLiteral("100"));
@@ -388,7 +401,9 @@ void tst_Monkey::longTextsArePastedWholeAndChecked_data()
     QTest::addRow("a first filter of 100000 characters, zeros and 100, combines to the defaults")
         << "TxtFi_0" << padded(kLongestText, QStringLiteral("100"));
     QTest::addRow("a second filter of 100000 characters with blanks around 1 combines to the defaults")
-        << "TxtFi_1" << QString(kLongestText / 2 - 1, QLatin1Char(' ')) + QLatin1Char('1') + QString(kLongestText / 2, QLatin1Char(' '));
+        << "TxtFi_1"
+        << QString(kLongestText / 2 - 1, QLatin1Char(' ')) + QLatin1Char('1') +
+               QString(kLongestText / 2, QLatin1Char(' '));
 }
 
 void tst_Monkey::longTextsArePastedWholeAndChecked()
@@ -425,9 +440,8 @@ void tst_Monkey::longTextsArePastedWholeAndChecked()
     QTest::keyClick(edit, Qt::Key_Backspace);
     Settle();
     const qint64 keysMs = clock.elapsed();
-    qInfo("%s: %lld characters pasted, checked and shown in %lld ms; two keys at its end in %lld ms",
-          qPrintable(box), static_cast<long long>(text.size()), static_cast<long long>(pasteMs),
-          static_cast<long long>(keysMs));
+    qInfo("%s: %lld characters pasted, checked and shown in %lld ms; two keys at its end in %lld ms", qPrintable(box),
+          static_cast<long long>(text.size()), static_cast<long long>(pasteMs), static_cast<long long>(keysMs));
 
     // The boxes have no length limit: the whole text is there.
     if (edit->maxLength() == kToolkitMaxLength && text.size() > kToolkitMaxLength) {
@@ -457,7 +471,6 @@ void tst_Monkey::longTextsArePastedWholeAndChecked()
                  ombrafot::FromCore(combination->densityText));
         QVERIFY(Find<QLabel>(window, QStringLiteral("LblErrore"))->isHidden());
     }
-
 }
 
 // ---- The monkey --------------------------------------------------------------
@@ -978,8 +991,8 @@ QString tst_Monkey::VerifyMain() const
     if (expected) {
         const QString wanted = ombrafot::FromCore(expected->text);
         if (result != wanted) {
-            return QStringLiteral("the result is %1, the core gives %2 for %3").arg(Shown(result), Shown(wanted),
-                                                                                    QString::fromUtf8(checked->key.data(), checked->key.size()));
+            return QStringLiteral("the result is %1, the core gives %2 for %3")
+                .arg(Shown(result), Shown(wanted), QString::fromUtf8(checked->key.data(), checked->key.size()));
         }
     } else if (!errorShown) {
         return QStringLiteral("the inputs are invalid (or give no time) and the result %1 shows").arg(Shown(result));
@@ -1105,8 +1118,8 @@ QString tst_Monkey::Verify(const Presses &before, const QString &factorBefore, b
         }
         OpenMain();
         if (Label("lblRisultato")->text() != QLatin1String("1/388 di secondo") || Label("LblND")->text() != "5") {
-            return QStringLiteral("a new start shows %1 and %2").arg(Shown(Label("lblRisultato")->text()),
-                                                                     Shown(Label("LblND")->text()));
+            return QStringLiteral("a new start shows %1 and %2")
+                .arg(Shown(Label("lblRisultato")->text()), Shown(Label("LblND")->text()));
         }
         return VerifyMain();
     }
@@ -1196,8 +1209,8 @@ QString tst_Monkey::Describe() const
         }
     }
     QString text = QStringLiteral("ISO %1, F %2, X %3, %4, result %5, density %6")
-                       .arg(Shown(Box("TxtISO")->text()), Shown(Box("TxtF")->text()), Shown(Box("TxtX")->text()),
-                            phase, Shown(Label("lblRisultato")->text()), Shown(Label("LblND")->text()));
+                       .arg(Shown(Box("TxtISO")->text()), Shown(Box("TxtF")->text()), Shown(Box("TxtX")->text()), phase,
+                            Shown(Label("lblRisultato")->text()), Shown(Label("LblND")->text()));
     if (filters_.window != nullptr) {
         QWidget *w = filters_.window;
         text += QStringLiteral("; multi-filter window %1, %2 filters:")
