@@ -55,17 +55,19 @@ else()
 endif()
 
 # Debian 12. The libraries the program links (Qt 6 Core, Gui and Widgets, the
-# C++ runtime) are found by dpkg-shlibdeps with the versions they need; what
-# it cannot see is listed by hand: the platform plugins without which Qt
-# opens no window, the Italian texts of the toolkit's own buttons, and the
-# fonts the windows were laid out for and their stand-ins.
+# C++ runtime) are found by dpkg-shlibdeps with the versions they need; on
+# Debian libqt6gui6 also ships the X11 platform plugin the windows open with
+# (qt6-qpa-plugins holds only the VNC platform and TUIO touch input, which the
+# program does not use), and the Wayland one comes with qt6-wayland. What
+# dpkg-shlibdeps cannot see is listed by hand: the Italian texts of the
+# toolkit's own buttons, and the fonts the windows were laid out for and
+# their stand-ins.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OMBRAFOT_MAINTAINER}")
 set(ombrafot_deb_depends
-    "qt6-qpa-plugins (>= 6.4)"
     "qt6-translations-l10n"
     "fonts-wine"
     "fonts-liberation2"

@@ -30,10 +30,20 @@ make_deb
 [ "$(dpkg-deb --field "$deb" Version)" = "1.5-1" ] || fail "the package's version is not 1.5-1"
 depends="$(dpkg-deb --field "$deb" Depends)"
 depends_names="$(tr ',|' '\n\n' <<<"$depends" | sed -e 's/(.*//' -e 's/[[:space:]]//g')"
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n \
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n \
     fonts-wine fonts-liberation2 fonts-texgyre; do
     grep -qxF "$needed" <<<"$depends_names" || fail "Depends lacks ${needed}: ${depends}"
 done
+# Whichever package ships the X11 platform plugin on this system must be
+# among them: without it Qt opens no window on an X11 desktop.
+xcb_package="$(dpkg -S 'qt6/plugins/platforms/libqxcb.so' 2>/dev/null | head -n1 | cut -d: -f1)"
+if [ -z "$xcb_package" ]; then
+    fail "no installed package ships Qt's X11 platform plugin"
+else
+    grep -qxF "$xcb_package" <<<"$depends_names" || fail "Depends lacks ${xcb_package}, which ships the X11 platform"
+fi
+[ "$(dpkg-deb --field "$deb" Recommends)" = "qt6-wayland" ] ||
+    fail "the package does not recommend qt6-wayland, the Wayland platform"
 duplicates="$(sort <<<"$depends_names" | uniq -d)"
 [ -z "$duplicates" ] || fail "Depends names a package twice: ${duplicates}"
 
