@@ -94,10 +94,9 @@ public:
     QString ExpectedResult(double phaseConstant, bool partial) const
     {
         const char separator = ombrafot::DecimalSeparator();
-        const std::optional<ombrafot::Exposure> exposure =
-            ombrafot::ExposureTime(ombrafot::ToCore(TxtF->text()), ombrafot::ToCore(TxtISO->text()),
-                                   partial ? ombrafot::ToCore(TxtX->text()) : std::string("1"), phaseConstant,
-                                   separator);
+        const std::optional<ombrafot::Exposure> exposure = ombrafot::ExposureTime(
+            ombrafot::ToCore(TxtF->text()), ombrafot::ToCore(TxtISO->text()),
+            partial ? ombrafot::ToCore(TxtX->text()) : std::string("1"), phaseConstant, separator);
         return exposure ? ombrafot::FromCore(exposure->text) : QString();
     }
 
@@ -231,7 +230,8 @@ void MainWindowIsoKeystrokeRepainted(benchmark::State &state)
     for (auto _ : state) {
         step();
     }
-    SkipUnless(state, ShowsBothWays(main, Partial(), step), "the result label does not show the time for the ISO typed");
+    SkipUnless(state, ShowsBothWays(main, Partial(), step),
+               "the result label does not show the time for the ISO typed");
 }
 BENCHMARK(MainWindowIsoKeystrokeRepainted)->Name("FrmEclisse/TxtISO keystroke and repaint");
 
