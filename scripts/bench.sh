@@ -143,6 +143,10 @@ BEGIN {
 
     k = have("FrmEclisse/TxtISO keystroke to lblRisultato"); f = have("Floor/QLineEdit keystroke to QLabel")
     row("keystroke in TxtISO to lblRisultato", us(k), us(f) " (QLineEdit to QLabel)", ratio(k, f), "≤ 20 µs", met(k, 20000))
+    k = have("FrmEclisse/TxtF keystroke to lblRisultato")
+    row("keystroke in TxtF to lblRisultato", us(k), us(f), ratio(k, f), "≤ 20 µs", met(k, 20000))
+    k = have("FrmEclisse/TxtX keystroke to lblRisultato")
+    row("keystroke in TxtX to LblND and lblRisultato", us(k), us(f), ratio(k, f), "≤ 20 µs", met(k, 20000))
     k = have("FrmEclisse/TxtISO setText to lblRisultato")
     row("TxtISO setText to lblRisultato", us(k), "", "", "", "")
     k = have("FrmEclisse/TxtISO keystroke and repaint")

@@ -200,6 +200,22 @@ void MainWindowIsoKeystroke(benchmark::State &state)
 }
 BENCHMARK(MainWindowIsoKeystroke)->Name("FrmEclisse/TxtISO keystroke to lblRisultato");
 
+// A keystroke in the f-number box takes the same path as one in the ISO box;
+// one in the factor box also writes the density label.
+void MainWindowKeystroke(benchmark::State &state, const char *box)
+{
+    MainWindow main;
+    Typist typist(Find<QLineEdit>(&main.window, box));
+    for (auto _ : state) {
+        typist.Keystroke();
+    }
+    SkipUnless(state, ShowsBothWays(main, Partial(), [&typist] { typist.Keystroke(); }),
+               "the result label does not show the time for the text typed");
+    state.SetLabel(main.lblRisultato->text().toStdString());
+}
+BENCHMARK_CAPTURE(MainWindowKeystroke, TxtF, "TxtF")->Name("FrmEclisse/TxtF keystroke to lblRisultato");
+BENCHMARK_CAPTURE(MainWindowKeystroke, TxtX, "TxtX")->Name("FrmEclisse/TxtX keystroke to lblRisultato");
+
 // The same path entered by the program setting the text.
 void MainWindowIsoSetText(benchmark::State &state)
 {
