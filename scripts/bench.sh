@@ -124,6 +124,9 @@ END {
     for (name in median) printf "%s\t%.1f\n", name, median[name]
 }' >"${results}/medians.tsv"
 
+# Timings depend on the machine and on whatever else it is doing.
+model="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)"
+echo "Machine: ${model:-unknown processor}, $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg 2>/dev/null) at the end of the run."
 awk -F '\t' -v medians="${results}/medians.tsv" -v startup="${results}/startup.tsv" -v reps="$repetitions" -v runs="$runs" '
 function us(ns) { return ns == "" ? "n/a" : sprintf("%.2f µs", ns / 1000) }
 function ns(v) { return v == "" ? "n/a" : sprintf("%.0f ns", v) }
