@@ -826,7 +826,9 @@ QString tst_Monkey::PasteText(bool longText)
         const auto &[low, high] = dice_.Pick(ranges);
         return NumberText(low, high);
     }
-    static const QString alphabet = QStringLiteral("0123456789.,eE+- ax");
+    // Now and then letters outside ASCII: digits of other scripts, the
+    // accented letters of the captions, a currency sign.
+    static const QString alphabet = QStringLiteral("0123456789.,eE+- ax\u0661\u00e0\u20ac\u00bd\t");
     QString text;
     const int length = dice_.Below(13);
     for (int i = 0; i < length; ++i) {
