@@ -15,8 +15,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Checks the syntax and rewrites the number in the one form std::from_chars
 // reads: no blanks, no plus sign, '.' as the separator. The rewrite keeps the
-// parse independent of the process locale.
-std::optional<std::string> Normalise(std::string_view text, char decimalSeparator)
+// parse independent of the process locale. `out` has room for the whole text;
+// the length written is returned, 0 when the text is not a number.
+std::size_t Normalise(std::string_view text, char decimalSeparator, char *out)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -27,15 +28,14 @@ std::optional<std::string> Normalise(std::string_view text, char decimalSeparato
         --end;
     }
     if (begin == end) {
-        return std::nullopt;
+        return 0;
     }
 
-    std::string out;
-    out.reserve(end - begin);
+    std::size_t length = 0;
     std::size_t i = begin;
     if (text[i] == '+' || text[i] == '-') {
         if (text[i] == '-') {
-            out.push_back('-');
+            out[length++] = '-';
         }
         ++i;
     }
@@ -46,39 +46,39 @@ std::optional<std::string> Normalise(std::string_view text, char decimalSeparato
         const char c = text[i];
         if (IsDigit(c)) {
             ++mantissaDigits;
-            out.push_back(c);
+            out[length++] = c;
         } else if (c == decimalSeparator && !separatorSeen) {
             separatorSeen = true;
-            out.push_back('.');
+            out[length++] = '.';
         } else {
             break;
         }
     }
     if (mantissaDigits == 0) {
-        return std::nullopt;
+        return 0;
     }
 
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {
-        out.push_back('e');
+        out[length++] = 'e';
         ++i;
         if (i < end && (text[i] == '+' || text[i] == '-')) {
-            out.push_back(text[i]);
+            out[length++] = text[i];
             ++i;
         }
         std::size_t exponentDigits = 0;
         for (; i < end && IsDigit(text[i]); ++i) {
             ++exponentDigits;
-            out.push_back(text[i]);
+            out[length++] = text[i];
         }
         if (exponentDigits == 0) {
-            return std::nullopt;
+            return 0;
         }
     }
 
     if (i != end) {
-        return std::nullopt;
+        return 0;
     }
-    return out;
+    return length;
 }
 
 // Writes a finite value with std::to_chars in the general format, which is
@@ -104,19 +104,46 @@ template <typename Real> std::string WriteGeneral(Real value, int significantDig
     return text;
 }
 
+// Writes units / 10^decimals with the fraction's trailing zeros dropped.
+std::string WriteUnits(long long units, int decimals, char decimalSeparator)
+{
+    long long perOne = 1;
+    for (int i = 0; i < decimals; ++i) {
+        perOne *= 10;
+    }
+    char buffer[32];
+    char *end = std::to_chars(buffer, buffer + sizeof buffer, units / perOne).ptr;
+    long long fraction = units % perOne;
+    if (fraction != 0) {
+        *end++ = decimalSeparator;
+        for (long long place = perOne / 10; fraction != 0; place /= 10) {
+            *end++ = static_cast<char>('0' + fraction / place);
+            fraction %= place;
+        }
+    }
+    return std::string(buffer, end);
+}
+
 }  // namespace
 
 bool IsNumeric(std::string_view text, char decimalSeparator) { return ParseDouble(text, decimalSeparator).has_value(); }
 
 std::optional<double> ParseDouble(std::string_view text, char decimalSeparator)
 {
-    const std::optional<std::string> normal = Normalise(text, decimalSeparator);
-    if (!normal) {
+    // Inputs are short: the rewrite goes to the stack unless the text is long.
+    char shortText[64];
+    std::string longText;
+    char *first = shortText;
+    if (text.size() > sizeof shortText) {
+        longText.resize(text.size());
+        first = longText.data();
+    }
+    const std::size_t length = Normalise(text, decimalSeparator, first);
+    if (length == 0) {
         return std::nullopt;
     }
     double value = 0;
-    const char *first = normal->data();
-    const char *last = first + normal->size();
+    const char *last = first + length;
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec != std::errc() || ptr != last || !std::isfinite(value)) {
         return std::nullopt;
@@ -149,7 +176,18 @@ std::optional<float> RoundToSingle(double value)
 
 std::string SingleToText(float value, char decimalSeparator) { return WriteGeneral(value, 7, decimalSeparator); }
 
-std::string DoubleToText(double value, char decimalSeparator) { return WriteGeneral(value, 15, decimalSeparator); }
+std::string DoubleToText(double value, char decimalSeparator)
+{
+    // The denominators of the fractions are whole numbers: below 1E+15 their
+    // digits are those of the integer, written without the general format's
+    // work.
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        return std::string(buffer, result.ptr);
+    }
+    return WriteGeneral(value, 15, decimalSeparator);
+}
 
 double Int(double value) { return std::floor(value); }
 
@@ -161,10 +199,18 @@ double Log10(double value) { return Ln(value) / Ln(10.0); }
 
 std::string TruncateToText(float value, double scale, char decimalSeparator)
 {
-    const double truncated = Int(static_cast<double>(value) * scale) / scale;
+    const double units = Int(static_cast<double>(value) * scale);
+    const int decimals = scale == 100 ? 2 : scale == 10 ? 1 : -1;
+    // Below 1E+07 units the truncated number has at most seven significant
+    // digits, and the single nearest to it lies closer to it than half a unit
+    // of its seventh digit: its text is exactly those digits, written here
+    // from the whole number of units.
+    if (decimals > 0 && units >= 0 && units < 1e7) {
+        return WriteUnits(static_cast<long long>(units), decimals, decimalSeparator);
+    }
     // Int only moves the scaled value towards a whole number the single
     // range already holds, so this rounding cannot leave the range.
-    return SingleToText(static_cast<float>(truncated), decimalSeparator);
+    return SingleToText(static_cast<float>(units / scale), decimalSeparator);
 }
 
 }  // namespace ombrafot

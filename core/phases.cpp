@@ -61,7 +61,10 @@ std::optional<Exposure> ExposureTime(std::string_view fNumber, std::string_view 
         // The reciprocal of the single, rounded down: the denominator shown is
         // never larger than the true one.
         const double denominator = Int(Power(static_cast<double>(*t), -1));
-        result.text = "1/" + DoubleToText(denominator, decimalSeparator) + " di secondo";
+        result.text.reserve(40);
+        result.text += "1/";
+        result.text += DoubleToText(denominator, decimalSeparator);
+        result.text += " di secondo";
     } else {
         result.text = TruncateToText(*t, 100, decimalSeparator) + " secondi";
     }

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -191,6 +192,48 @@ INSTANTIATE_TEST_SUITE_P(
                       TruncateCase{"seven_digits_can_still_round_the_text_up", 170212.76F, 100, '.', "170212.8"},
                       TruncateCase{"a_large_value_keeps_exponent_form", 1584892477440.0F, 10, '.', "1.584892E+12"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The truncation writes small results straight from the whole number of
+// hundredths or tenths; the text must be the one the definition gives: Int,
+// divide, round to single, seven significant digits.
+std::string TruncateByDefinition(float value, double scale, char separator)
+{
+    return SingleToText(static_cast<float>(Int(static_cast<double>(value) * scale) / scale), separator);
+}
+
+TEST(Truncate, WritesWhatTheDefinitionGivesAcrossTheRange)
+{
+    for (const double scale : {100.0, 10.0}) {
+        for (long long units = 0; units < 12000000; units += 61) {
+            const auto nearest = static_cast<float>(static_cast<double>(units) / scale);
+            for (const float v : {std::nextafter(nearest, 0.0F), nearest, std::nextafter(nearest, 1e30F)}) {
+                ASSERT_EQ(TruncateToText(v, scale, ','), TruncateByDefinition(v, scale, ',')) << v << " " << scale;
+            }
+        }
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> anywhere(0.0F, 2e6F);
+    for (int i = 0; i < 200000; ++i) {
+        const float v = anywhere(random);
+        ASSERT_EQ(TruncateToText(v, 100, '.'), TruncateByDefinition(v, 100, '.')) << v;
+        ASSERT_EQ(TruncateToText(v, 10, '.'), TruncateByDefinition(v, 10, '.')) << v;
+    }
+}
+
+TEST(WriteNumbers, WholeDoublesAreWrittenAsTheGeneralFormWrites)
+{
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const double whole = static_cast<double>(random() % 2000000000000000ULL);
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::general, 15).ptr;
+        std::string general(buffer, end);
+        for (char &c : general) {
+            c = c == 'e' ? 'E' : c;
+        }
+        ASSERT_EQ(DoubleToText(whole, '.'), general) << whole;
+    }
+}
 
 // ---- The invariant between the numeric test, the parses and the writers ---
 
