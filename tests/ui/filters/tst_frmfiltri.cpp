@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <limits>
 #include <memory>
 
 #include "appfonts.h"
@@ -311,6 +312,8 @@ void tst_FrmFiltri::theFramesShareOneInnerLayout()
         QCOMPARE(OptFX(i)->parentWidget(), Frame1(i));
         QCOMPARE(OptFND(i)->parentWidget(), Frame1(i));
         QCOMPARE(TxtFi(i)->geometry(), Twips(120, 360, 1215, 495));
+        // No length limit: a long paste is checked whole, never cut.
+        QCOMPARE(TxtFi(i)->maxLength(), std::numeric_limits<int>::max());
         QCOMPARE(OptFX(i)->geometry(), Twips(1680, 240, 735, 375));
         QCOMPARE(OptFND(i)->geometry(), Twips(1680, 600, 735, 375));
         QCOMPARE(OptFX(i)->text(), QStringLiteral("X"));

@@ -25,6 +25,7 @@
 
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "appfonts.h"
@@ -404,7 +405,8 @@ void TestFrmEclisse::controls()
         text = button->text();
     } else if (auto *box = qobject_cast<QLineEdit *>(control)) {
         text = box->text();
-        QCOMPARE(box->maxLength(), 32767);
+        // No length limit: a long paste is checked whole, never cut.
+        QCOMPARE(box->maxLength(), std::numeric_limits<int>::max());
         QVERIFY(box->alignment().testFlag(Qt::AlignLeft));
     } else if (auto *frame = qobject_cast<QGroupBox *>(control)) {
         text = frame->title();
