@@ -59,8 +59,6 @@ constexpr quint64 kDefaultSeed = 20261222;
 constexpr int kDefaultEvents = 20000;
 constexpr int kLongestText = 100000;
 constexpr int kEventsShownOnFailure = 25;
-// What a text box holds at most unless told otherwise.
-constexpr int kToolkitMaxLength = 32767;
 
 // QTest warns for every key that no widget accepts (Enter and Escape in the
 // main window are such keys by design) and the headless platform for every
@@ -444,9 +442,6 @@ void tst_Monkey::longTextsArePastedWholeAndChecked()
           static_cast<long long>(text.size()), static_cast<long long>(pasteMs), static_cast<long long>(keysMs));
 
     // The boxes have no length limit: the whole text is there.
-    if (edit->maxLength() == kToolkitMaxLength && text.size() > kToolkitMaxLength) {
-        QEXPECT_FAIL("", "the box keeps the toolkit's default limit of 32767 characters", Abort);
-    }
     QCOMPARE(edit->text().size(), text.size());
     QVERIFY(edit->text() == text);
 
