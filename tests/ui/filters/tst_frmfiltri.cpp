@@ -21,8 +21,11 @@
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "frmfiltri.h"
+#include "userinput.h"
 
 using ombrafot::FrmFiltri;
+using ombrafot::testing::Clicca;
+using ombrafot::testing::Scrivi;
 
 namespace {
 
@@ -99,8 +102,6 @@ private:
     QPushButton *Pulsante(const char *name) const { return Find<QPushButton>(QString::fromLatin1(name)); }
 
     void Apri();
-    void Clicca(QAbstractButton *button) const;
-    void Scrivi(QLineEdit *box, const QString &text) const;
     void ScegliNumero(int n) const;
     void Imposta(const QList<Filtro> &filtri) const;
 
@@ -139,24 +140,6 @@ void tst_FrmFiltri::Apri()
     QVERIFY(QTest::qWaitForWindowExposed(finestra));
     finestra->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(finestra));
-}
-
-void tst_FrmFiltri::Clicca(QAbstractButton *button) const
-{
-    // On the left edge: for an option button that is its circle.
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
-}
-
-void tst_FrmFiltri::Scrivi(QLineEdit *box, const QString &text) const
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty()) {
-        QTest::keyClick(box, Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(box, text);
-    }
-    QCOMPARE(box->text(), text);
 }
 
 void tst_FrmFiltri::ScegliNumero(int n) const

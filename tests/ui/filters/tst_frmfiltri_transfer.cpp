@@ -20,9 +20,12 @@
 #include "appfonts.h"
 #include "frmeclisse.h"
 #include "frmfiltri.h"
+#include "userinput.h"
 
 using ombrafot::FrmEclisse;
 using ombrafot::FrmFiltri;
+using ombrafot::testing::Clicca;
+using ombrafot::testing::Scrivi;
 
 namespace {
 
@@ -75,8 +78,6 @@ private:
     QPushButton *Pulsante(const char *name) const { return Trova<QPushButton>(filtri, QString::fromLatin1(name)); }
 
     void Apri();
-    void Clicca(QAbstractButton *button) const;
-    void Scrivi(QLineEdit *box, const QString &text) const;
     void Imposta(const QList<Filtro> &elenco) const;
 
     std::unique_ptr<FrmEclisse> principale;
@@ -111,23 +112,6 @@ void tst_FrmFiltriTransfer::Apri()
     QVERIFY(filtri);
     QVERIFY(QTest::qWaitForWindowExposed(filtri));
     QVERIFY(QTest::qWaitForWindowActive(filtri));
-}
-
-void tst_FrmFiltriTransfer::Clicca(QAbstractButton *button) const
-{
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
-}
-
-void tst_FrmFiltriTransfer::Scrivi(QLineEdit *box, const QString &text) const
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty()) {
-        QTest::keyClick(box, Qt::Key_Backspace);
-    } else {
-        QTest::keyClicks(box, text);
-    }
-    QCOMPARE(box->text(), text);
 }
 
 void tst_FrmFiltriTransfer::Imposta(const QList<Filtro> &elenco) const
