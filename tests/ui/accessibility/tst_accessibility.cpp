@@ -195,17 +195,16 @@ void tst_Accessibility::focusableControls_data()
 
     for (int i = 0; i < kOrdinali.size(); ++i) {
         QTest::addRow("filter entry %d is named after its frame, %s", i, qPrintable(kOrdinali.at(i)))
-            << true << QStringLiteral("TxtFi_%1").arg(i) << QAccessible::EditableText << kOrdinali.at(i)
-            << QString();
+            << true << QStringLiteral("TxtFi_%1").arg(i) << QAccessible::EditableText << kOrdinali.at(i) << QString();
     }
-    row("the filter count is named after the caption its line leads to", true, "ScrNumFiltri",
-        QAccessible::ScrollBar, "Scegli il numero dei filtri da utilizzare", "");
+    row("the filter count is named after the caption its line leads to", true, "ScrNumFiltri", QAccessible::ScrollBar,
+        "Scegli il numero dei filtri da utilizzare", "");
     row("the compute button is read with its caption", true, "CmdCalcolaFiltro", QAccessible::Button,
         "Calcola valore dei filtri", "Calcola il fattore di esposizione e il fattore Neutral Density");
     row("the transfer button is read with its caption", true, "CmdTrasferisci", QAccessible::Button,
         "Chiudi e trasferisci i dati nel programma principale", "Trasferisci il fattore di esposizione in Ombrafot");
-    row("the close button of the multi-filter window is read with its caption", true, "CmdEsci",
-        QAccessible::Button, "Chiudi", "Chiudi questa form");
+    row("the close button of the multi-filter window is read with its caption", true, "CmdEsci", QAccessible::Button,
+        "Chiudi", "Chiudi questa form");
     row("the X choice of a filter is read as X", true, "OptFX_3", QAccessible::RadioButton, "X", "");
     row("the ND choice of a filter is read as ND", true, "OptFND_3", QAccessible::RadioButton, "ND", "");
 }
@@ -254,17 +253,24 @@ void tst_Accessibility::readings_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("description");
-    QTest::addRow("the exposure time is read as 1/388 di secondo")
-        << false << "lblRisultato" << "1/388 di secondo" << "Questo è il tempo da impostare sulla fotocamera";
-    QTest::addRow("the filter density is read as 5")
-        << false << "LblND" << "5" << "Il fattore del filtro in Neutral Density";
-    QTest::addRow("the combined factor is read as 1000")
-        << true << "LblXFiltri" << "1000" << "Fattore di esposizione = 10^ND";
-    QTest::addRow("the combined density is read as 3") << true << "LblNDFiltri" << "3" << "Fattore ND = LOG(X)";
-    QTest::addRow("the main window's error label says what it means")
-        << false << "LblErrore" << "Errore!!!" << "Uno dei valori inseriti non è valido";
-    QTest::addRow("the multi-filter window's error label says what it means")
-        << true << "LblErrore" << "Errore!!!" << "Uno dei valori inseriti non è valido";
+    QTest::addRow("the exposure time is read as 1/388 di secondo") << false << "lblRisultato"
+                                                                   << "1/388 di secondo"
+                                                                   << "Questo è il tempo da impostare sulla fotocamera";
+    QTest::addRow("the filter density is read as 5") << false << "LblND"
+                                                     << "5"
+                                                     << "Il fattore del filtro in Neutral Density";
+    QTest::addRow("the combined factor is read as 1000") << true << "LblXFiltri"
+                                                         << "1000"
+                                                         << "Fattore di esposizione = 10^ND";
+    QTest::addRow("the combined density is read as 3") << true << "LblNDFiltri"
+                                                       << "3"
+                                                       << "Fattore ND = LOG(X)";
+    QTest::addRow("the main window's error label says what it means") << false << "LblErrore"
+                                                                      << "Errore!!!"
+                                                                      << "Uno dei valori inseriti non è valido";
+    QTest::addRow("the multi-filter window's error label says what it means") << true << "LblErrore"
+                                                                              << "Errore!!!"
+                                                                              << "Uno dei valori inseriti non è valido";
 }
 
 void tst_Accessibility::readings()
@@ -293,13 +299,22 @@ void tst_Accessibility::aChangedResultIsSent_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("heard");
-    QTest::addRow("ISO 200 sends the new time 1/776 di secondo")
-        << false << "TxtISO" << "200" << "lblRisultato" << "1/776 di secondo";
-    QTest::addRow("a factor of 1000 sends the new density 3") << false << "TxtX" << "1000" << "LblND" << "3";
-    QTest::addRow("a factor of 1000 sends the new time 1/38842 di secondo")
-        << false << "TxtX" << "1000" << "lblRisultato" << "1/38842 di secondo";
-    QTest::addRow("a first filter of 1000, computed, sends the combined factor 10000")
-        << true << "TxtFi_0" << "1000" << "LblXFiltri" << "10000";
+    QTest::addRow("ISO 200 sends the new time 1/776 di secondo") << false << "TxtISO"
+                                                                 << "200"
+                                                                 << "lblRisultato"
+                                                                 << "1/776 di secondo";
+    QTest::addRow("a factor of 1000 sends the new density 3") << false << "TxtX"
+                                                              << "1000"
+                                                              << "LblND"
+                                                              << "3";
+    QTest::addRow("a factor of 1000 sends the new time 1/38842 di secondo") << false << "TxtX"
+                                                                            << "1000"
+                                                                            << "lblRisultato"
+                                                                            << "1/38842 di secondo";
+    QTest::addRow("a first filter of 1000, computed, sends the combined factor 10000") << true << "TxtFi_0"
+                                                                                       << "1000"
+                                                                                       << "LblXFiltri"
+                                                                                       << "10000";
 }
 
 void tst_Accessibility::aChangedResultIsSent()

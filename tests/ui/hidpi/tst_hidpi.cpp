@@ -74,8 +74,8 @@ QStringList CaptionsCut(const QWidget *window)
             style.text = frame->title();
             style.subControls = QStyle::SC_GroupBoxLabel;
             style.lineWidth = 1;
-            const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &style,
-                                                               QStyle::SC_GroupBoxLabel, frame);
+            const QRect title =
+                frame->style()->subControlRect(QStyle::CC_GroupBox, &style, QStyle::SC_GroupBoxLabel, frame);
             // The style sizes the title's rectangle to the text; it is cut
             // only where that rectangle runs out of the frame.
             if (!frame->rect().contains(title)) {
