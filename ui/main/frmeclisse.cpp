@@ -261,18 +261,13 @@ void FrmEclisse::Errore()
 
 bool FrmEclisse::Check()
 {
-    const char separator = DecimalSeparator();
-    const std::string f = ToCore(ui.TxtF->text());
     const std::string iso = ToCore(ui.TxtISO->text());
-    const std::string x = ToCore(ui.TxtX->text());
-    const bool fValid = CheckF(f, separator);
-    const bool isoValid = CheckISO(iso, separator);
-    const bool xValid = CheckX(x, separator);
-    const bool separatorsValid = CheckVirgolePuntiTxtISO(iso);
-    if (!separatorsValid) {
+    // A second separator in the ISO shows the error at once, whatever else
+    // is wrong.
+    if (!CheckVirgolePuntiTxtISO(iso)) {
         ui.LblErrore->show();
     }
-    return fValid && isoValid && xValid && separatorsValid;
+    return ombrafot::Check(ToCore(ui.TxtF->text()), iso, ToCore(ui.TxtX->text()), DecimalSeparator());
 }
 
 }  // namespace ombrafot
