@@ -62,21 +62,6 @@ void RequireReadableWithin(std::string_view text, char separator, double low, bo
     OMBRAFOT_FUZZ_REQUIRE(ParseSingle(text, separator).has_value(), context);
 }
 
-FilterKind KindOf(std::string_view line)
-{
-    if (line.empty()) {
-        return FilterKind::None;
-    }
-    switch (line.front()) {
-    case 'X':
-        return FilterKind::X;
-    case 'N':
-        return FilterKind::ND;
-    default:
-        return FilterKind::None;
-    }
-}
-
 struct Texts {
     std::string f;
     std::string iso;

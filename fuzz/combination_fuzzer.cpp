@@ -32,21 +32,6 @@ namespace {
 using namespace ombrafot;
 using namespace ombrafot::fuzz;
 
-FilterKind KindOf(std::string_view line)
-{
-    if (line.empty()) {
-        return FilterKind::None;
-    }
-    switch (line.front()) {
-    case 'X':
-        return FilterKind::X;
-    case 'N':
-        return FilterKind::ND;
-    default:
-        return FilterKind::None;
-    }
-}
-
 std::string Describe(const std::vector<FilterEntry> &filters, char separator)
 {
     std::string text = "separator '" + std::string(1, separator) + "', filters";

@@ -96,6 +96,21 @@ Input SplitInput(const unsigned char *data, std::size_t size)
     return input;
 }
 
+FilterKind KindOf(std::string_view line)
+{
+    if (line.empty()) {
+        return FilterKind::None;
+    }
+    switch (line.front()) {
+    case 'X':
+        return FilterKind::X;
+    case 'N':
+        return FilterKind::ND;
+    default:
+        return FilterKind::None;
+    }
+}
+
 char OtherSeparator(char separator) { return separator == ',' ? '.' : ','; }
 
 std::string SwapSeparators(std::string_view text)

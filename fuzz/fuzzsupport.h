@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "filters.h"
+
 namespace ombrafot::fuzz {
 
 // Prints what went wrong and aborts; libFuzzer then saves the input as a
@@ -34,6 +36,10 @@ struct Input {
 };
 
 Input SplitInput(const unsigned char *data, std::size_t size);
+
+// The kind a filter line starts with: 'X', 'N' for ND, anything else for a
+// filter with neither button selected.
+FilterKind KindOf(std::string_view line);
 
 // The other separator, for running the same text both ways.
 char OtherSeparator(char separator);

@@ -142,16 +142,7 @@ void tst_FrmFiltri::Apri()
     QVERIFY(QTest::qWaitForWindowActive(finestra));
 }
 
-void tst_FrmFiltri::ScegliNumero(int n) const
-{
-    QScrollBar *scr = Scr();
-    while (scr->value() < n) {
-        QTest::keyClick(scr, Qt::Key_Down);
-    }
-    while (scr->value() > n) {
-        QTest::keyClick(scr, Qt::Key_Up);
-    }
-}
+void tst_FrmFiltri::ScegliNumero(int n) const { ombrafot::testing::ScegliNumero(Scr(), n); }
 
 void tst_FrmFiltri::Imposta(const QList<Filtro> &filtri) const
 {

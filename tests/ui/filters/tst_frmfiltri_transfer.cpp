@@ -116,12 +116,7 @@ void tst_FrmFiltriTransfer::Apri()
 
 void tst_FrmFiltriTransfer::Imposta(const QList<Filtro> &elenco) const
 {
-    while (Scr()->value() < elenco.size()) {
-        QTest::keyClick(Scr(), Qt::Key_Down);
-    }
-    while (Scr()->value() > elenco.size()) {
-        QTest::keyClick(Scr(), Qt::Key_Up);
-    }
+    ombrafot::testing::ScegliNumero(Scr(), static_cast<int>(elenco.size()));
     for (int i = 0; i < elenco.size(); ++i) {
         Scrivi(TxtFi(i), Loc(elenco[i].testo));
         Clicca(elenco[i].nd ? OptFND(i) : OptFX(i));

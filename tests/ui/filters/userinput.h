@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace ombrafot::testing {
@@ -27,6 +28,17 @@ inline void Scrivi(QLineEdit *box, const QString &text)
         QTest::keyClicks(box, text);
     }
     QCOMPARE(box->text(), text);
+}
+
+// Moves the scroll bar to n filters with the arrow keys, one step a key.
+inline void ScegliNumero(QScrollBar *scr, int n)
+{
+    while (scr->value() < n) {
+        QTest::keyClick(scr, Qt::Key_Down);
+    }
+    while (scr->value() > n) {
+        QTest::keyClick(scr, Qt::Key_Up);
+    }
 }
 
 }  // namespace ombrafot::testing
