@@ -46,7 +46,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-"${root}/scripts/install-deps.sh"
+"${root}/scripts/install-deps.sh" run test
 OMBRAFOT_BUILD_DIR="$build" CMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
     "${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=OFF -DOMBRAFOT_BUILD_BENCHMARKS=ON >/dev/null
 

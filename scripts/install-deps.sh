@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the program and the
-# tests need and this machine does not have yet. Does nothing when all of it
-# is present. Runs apt-get through sudo when not root.
+# Installs, from Debian's packages, what the named lists ask for and this
+# machine does not have yet, and nothing when all of it is present:
+#
+#   install-deps.sh run          building and running the program
+#   install-deps.sh run test     ... and the tests, hardening and benchmarks
+#   install-deps.sh --list run   only prints what it would install
+#
+# Each list is scripts/packages-NAME.txt. As root it runs apt-get itself,
+# otherwise through sudo.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-list="${here}/debian-packages.txt"
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$list" | tr -s ' \t' '\n' | sed '/^$/d')
+list_only=""
+if [ "${1:-}" = "--list" ]; then
+    list_only=1
+    shift
+fi
+if [ "$#" -eq 0 ]; then
+    set -- run test
+fi
+
+wanted=()
+for name in "$@"; do
+    list="${here}/packages-${name}.txt"
+    if [ ! -f "$list" ]; then
+        echo "install-deps.sh: no package list $list" >&2
+        exit 2
+    fi
+    mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' "$list" | tr -s ' \t' '\n' | sed '/^$/d')
+done
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -17,15 +39,24 @@ for package in "${wanted[@]}"; do
     fi
 done
 
+if [ -n "$list_only" ]; then
+    [ "${#missing[@]}" -eq 0 ] || printf '%s\n' "${missing[@]}"
+    exit 0
+fi
 if [ "${#missing[@]}" -eq 0 ]; then
     exit 0
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=""
+sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "install-deps.sh: these packages are missing and sudo is not there: run as root" >&2
+        echo "  apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

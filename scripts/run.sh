@@ -5,6 +5,6 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
 
-"${root}/scripts/install-deps.sh"
-"${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=OFF
+"${root}/scripts/install-deps.sh" run
+"${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=OFF -DOMBRAFOT_BUILD_BENCHMARKS=OFF
 exec "${build}/app/winombrafot" "$@"

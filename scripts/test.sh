@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
 
-"${root}/scripts/install-deps.sh"
+"${root}/scripts/install-deps.sh" run test
 "${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=ON
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
