@@ -4,7 +4,7 @@
 # targets.
 #
 #   scripts/bench.sh [--repetitions N] [--runs N]
-#   scripts/bench.sh --callgrind BENCHMARK|startup
+#   scripts/bench.sh --callgrind BENCHMARK|startup|startup-bare [--platform xcb|wayland|offscreen]
 #
 # --repetitions: how many times each Google Benchmark is repeated; its median
 #                is reported (default 10).
@@ -12,9 +12,14 @@
 #                (default 15, at least 10 for a figure worth quoting).
 # --callgrind:    instead of the figures, counts the instructions of one
 #                benchmark (a regular expression on its name, as listed in the
-#                figures) or of the program's start-up under valgrind's
-#                callgrind, which repeats exactly on a noisy machine, and
-#                prints the costliest functions, callees included.
+#                figures) or of the program's start-up (startup; startup-bare
+#                for the bare window's) under valgrind's callgrind, which
+#                repeats exactly on a noisy machine, and prints the costliest
+#                functions, callees included. A start-up is counted on an X
+#                server of its own (--platform to choose another display).
+# Start-up is measured on an X server (Xvfb, Qt's xcb platform: the main
+# figure), on a Wayland compositor (weston, headless) and on Qt's offscreen
+# platform, each display started for the run (benchmarks/startup/display.sh).
 # The build goes to ./build-bench (or $OMBRAFOT_BENCH_BUILD_DIR), optimised as
 # the program is shipped (RelWithDebInfo), so that callgrind can name lines.
 set -euo pipefail
@@ -25,6 +30,7 @@ build="${OMBRAFOT_BENCH_BUILD_DIR:-${root}/build-bench}"
 repetitions=10
 runs=15
 profile=""
+platform=xcb
 while [ $# -gt 0 ]; do
     case "$1" in
     --repetitions)
@@ -39,8 +45,12 @@ while [ $# -gt 0 ]; do
         profile="$2"
         shift 2
         ;;
+    --platform)
+        platform="$2"
+        shift 2
+        ;;
     *)
-        echo "usage: $0 [--repetitions N] [--runs N] | --callgrind BENCHMARK|startup" >&2
+        echo "usage: $0 [--repetitions N] [--runs N] | --callgrind BENCHMARK|startup|startup-bare [--platform P]" >&2
         exit 2
         ;;
     esac
@@ -57,8 +67,18 @@ export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_
 
 if [ -n "$profile" ]; then
     out="${build}/callgrind.out"
-    if [ "$profile" = startup ]; then
-        command=("${build}/benchmarks/startup/ombrafot_bench_winombrafot")
+    if [ "$profile" = startup ] || [ "$profile" = startup-bare ]; then
+        if [ "$profile" = startup ]; then
+            command=("${build}/benchmarks/startup/ombrafot_bench_winombrafot")
+        else
+            command=("${build}/benchmarks/startup/ombrafot_bench_barewindow")
+        fi
+        display="${root}/benchmarks/startup/display.sh"
+        trap '"$display" stop "${results}/display"; rm -rf "$results"' EXIT
+        "$display" "$platform" "${results}/display" >"${results}/display.env"
+        # shellcheck disable=SC1091
+        source "${results}/display.env"
+        echo "Start-up on ${platform}"
     else
         command=()
         for executable in core/ombrafot_bench_core windows/ombrafot_bench_windows; do
@@ -96,10 +116,12 @@ run_benchmark() {
 
 run_benchmark core/ombrafot_bench_core
 run_benchmark windows/ombrafot_bench_windows
-echo "== start-up"
-"${root}/benchmarks/startup/startup.sh" --runs "$runs" --tsv "${results}/startup.tsv" \
-    "${build}/benchmarks/startup/ombrafot_bench_barewindow" "${build}/benchmarks/startup/ombrafot_bench_winombrafot"
-echo
+for display in xcb wayland offscreen; do
+    echo "== start-up, ${display}"
+    "${root}/benchmarks/startup/startup.sh" --runs "$runs" --platform "$display" --tsv "${results}/startup-${display}.tsv" \
+        "${build}/benchmarks/startup/ombrafot_bench_barewindow" "${build}/benchmarks/startup/ombrafot_bench_winombrafot"
+    echo
+done
 
 # The medians, one "name<TAB>nanoseconds" line per benchmark; with a single
 # repetition there are no aggregates and the one run stands for its median.
@@ -127,7 +149,7 @@ END {
 # Timings depend on the machine and on whatever else it is doing.
 model="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)"
 echo "Machine: ${model:-unknown processor}, $(nproc) cores, load average $(cut -d ' ' -f 1-3 /proc/loadavg 2>/dev/null) at the end of the run."
-awk -F '\t' -v medians="${results}/medians.tsv" -v startup="${results}/startup.tsv" -v reps="$repetitions" -v runs="$runs" '
+awk -F '\t' -v medians="${results}/medians.tsv" -v startup="${results}/startup-" -v reps="$repetitions" -v runs="$runs" '
 function us(ns) { return ns == "" ? "n/a" : sprintf("%.2f µs", ns / 1000) }
 function ns(v) { return v == "" ? "n/a" : sprintf("%.0f ns", v) }
 function met(v, limit) { return v == "" ? "n/a" : v <= limit ? "yes" : "NO" }
@@ -138,7 +160,14 @@ function row(what, ours, floor, r, target, verdict) {
 function have(name) { if (!(name in m)) { print "missing benchmark: " name > "/dev/stderr"; missing = 1 } return m[name] }
 BEGIN {
     while ((getline line < medians) > 0) { split(line, p, "\t"); m[p[1]] = p[2] }
-    while ((getline line < startup) > 0) { split(line, p, "\t"); s[p[1], "bare"] = p[2]; s[p[1], "ours"] = p[3]; s[p[1], "ratio"] = p[4] }
+    split("xcb wayland offscreen", displays, " ")
+    for (d = 1; d <= 3; d++) {
+        file = startup displays[d] ".tsv"
+        while ((getline line < file) > 0) {
+            split(line, p, "\t")
+            s[displays[d], p[1], "bare"] = p[2]; s[displays[d], p[1], "ours"] = p[3]; s[displays[d], p[1], "ratio"] = p[4]
+        }
+    }
 
     printf "Medians: %d repetitions of each benchmark, %d start-ups of each program.\n\n", reps, runs
     print "| Measure | Win Ombrafot | Floor (bare Qt) | Ratio | Target | Met |"
@@ -172,14 +201,30 @@ BEGIN {
     row("core: TransferValues", ns(have("Core/TransferValues")), "", "", "", "")
     row("core: Check", ns(have("Core/Check")), "", "", "", "")
 
-    r = s["startup_ms", "ratio"]
-    row("start-up to first paint", s["startup_ms", "ours"] " ms", s["startup_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
-    n = split("load_ms fonts_ms build_ms expose_ms paint_ms", parts, " ")
-    split("process start to application object|application object to first widget|building the window, to its show event|show event to first paint event|painting the first frame", names, "|")
-    for (i = 1; i <= n; i++) {
-        row("start-up, part: " names[i], s[parts[i], "ours"] " ms", s[parts[i], "bare"] " ms", sprintf("%.2f×", s[parts[i], "ratio"]), "", "")
+    for (d = 1; d <= 3; d++) {
+        x = displays[d]
+        r = s[x, "startup_ms", "ratio"]
+        what = "start-up to first paint, " x
+        if (x == "xcb") {
+            row(what, s[x, "startup_ms", "ours"] " ms", s[x, "startup_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+            n = split("load_ms fonts_ms build_ms expose_ms paint_ms", parts, " ")
+            split("process start to application object|application object to first widget|building the window, to its show event|show event to first paint event|painting the first frame", names, "|")
+            for (i = 1; i <= n; i++) {
+                row("start-up, xcb, part: " names[i], s[x, parts[i], "ours"] " ms", s[x, parts[i], "bare"] " ms", sprintf("%.2f×", s[x, parts[i], "ratio"]), "", "")
+            }
+        } else {
+            row(what, s[x, "startup_ms", "ours"] " ms", s[x, "startup_ms", "bare"] " ms", sprintf("%.2f×", r), "", "")
+        }
     }
-    r = s["peak_rss_mb", "ratio"]
-    row("peak resident memory", s["peak_rss_mb", "ours"] " MB", s["peak_rss_mb", "bare"] " MB (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+    for (d = 1; d <= 3; d++) {
+        x = displays[d]
+        r = s[x, "peak_rss_mb", "ratio"]
+        what = "peak resident memory, " x
+        if (x == "xcb") {
+            row(what, s[x, "peak_rss_mb", "ours"] " MB", s[x, "peak_rss_mb", "bare"] " MB (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+        } else {
+            row(what, s[x, "peak_rss_mb", "ours"] " MB", s[x, "peak_rss_mb", "bare"] " MB", sprintf("%.2f×", r), "", "")
+        }
+    }
     exit missing
 }'

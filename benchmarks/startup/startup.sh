@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of the program beside a bare Qt window.
 #
-#   startup.sh [--runs N] [--tsv FILE] BARE_WINDOW PROGRAM
+#   startup.sh [--runs N] [--tsv FILE] [--platform xcb|wayland|offscreen] BARE_WINDOW PROGRAM
 #
-# Starts the two builds alternately, N times each (default 15), headless.
+# Starts the two builds alternately, N times each (default 15), on a display
+# of their own: an X server (Xvfb, Qt's xcb platform, as users on X11 run
+# it; the default), a Wayland compositor (weston, headless) or Qt's
+# offscreen platform, which draws into memory and talks to no server.
 # Both carry the first-paint watch: each ends itself right after its first
 # frame and reports the milestones of its start-up and its peak resident
 # memory. Time to first paint runs from just before the process is started to
@@ -17,6 +20,7 @@ set -euo pipefail
 
 runs=15
 tsv=""
+platform=xcb
 while [ $# -gt 0 ]; do
     case "$1" in
     --runs)
@@ -27,22 +31,30 @@ while [ $# -gt 0 ]; do
         tsv="$2"
         shift 2
         ;;
+    --platform)
+        platform="$2"
+        shift 2
+        ;;
     *)
         break
         ;;
     esac
 done
-if [ $# -ne 2 ] || ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 [--runs N] [--tsv FILE] BARE_WINDOW PROGRAM" >&2
+if [ $# -ne 2 ] || ! [[ "$runs" =~ ^[1-9][0-9]*$ ]] || ! [[ "$platform" =~ ^(xcb|wayland|offscreen)$ ]]; then
+    echo "usage: $0 [--runs N] [--tsv FILE] [--platform xcb|wayland|offscreen] BARE_WINDOW PROGRAM" >&2
     exit 2
 fi
 bare="$1"
 program="$2"
 
+display="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/display.sh"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap '"$display" stop "${work}/display"; rm -rf "$work"' EXIT
 mkdir -m 700 "${work}/runtime"
-export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="${work}/runtime"
+export QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96 XDG_RUNTIME_DIR="${work}/runtime"
+"$display" "$platform" "${work}/display" >"${work}/display.env"
+# shellcheck disable=SC1091
+source "${work}/display.env"
 
 # EPOCHREALTIME is read by bash itself, without starting a process, in
 # microseconds like the watch's report.
@@ -111,13 +123,13 @@ medians() {
     }' "$1"
 }
 
-awk -v runs="$runs" -v bare="$(medians "${work}/bare")" -v program="$(medians "${work}/program")" -v tsv="$tsv" '
+awk -v runs="$runs" -v platform="$platform" -v bare="$(medians "${work}/bare")" -v program="$(medians "${work}/program")" -v tsv="$tsv" '
 BEGIN {
     split(bare, b, " ")
     split(program, p, " ")
     split("startup_ms load_ms fonts_ms build_ms expose_ms paint_ms", keys, " ")
     split("time to first paint|  process start to application object|  application object to first widget|  building the window, to its show event|  show event to first paint event|  painting the first frame", names, "|")
-    printf "Start-up, headless, median of %d alternating runs each\n", runs
+    printf "Start-up on %s, median of %d alternating runs each\n", platform, runs
     printf "%-42s %16s %16s %8s\n", "", "bare Qt window", "Win Ombrafot", "ratio"
     if (tsv != "") printf "" > tsv
     for (i = 1; i <= 6; i++) {
