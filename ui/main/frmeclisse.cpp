@@ -1,7 +1,6 @@
 #include "frmeclisse.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
@@ -9,20 +8,14 @@
 
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "iconpixels.h"
 #include "numbertext.h"
 #include "validation.h"
+#include "winombrafoticon.h"
 
 namespace ombrafot {
 
 namespace {
-
-QIcon Icona()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/winombrafot-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/winombrafot-32.png"), QSize(32, 32));
-    return icon;
-}
 
 // Labels are painted on their container's surface, beneath the container's
 // frames, boxes and buttons, whatever order they were created in: that is
@@ -57,7 +50,7 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
     setFixedSize(539, 459);
     // The client area's top-left corner, not the frame's, goes to (70, 52).
     setGeometry(70, 52, 539, 459);
-    setWindowIcon(Icona());
+    setWindowIcon(IconFromPixels(icons::kWinOmbrafot));
 
     // The form can hold only whole point sizes; the window's sizes are
     // 8.25 and 9.75 points (11 and 13 px at 96 dpi).

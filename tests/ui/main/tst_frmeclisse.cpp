@@ -247,6 +247,13 @@ void TestFrmEclisse::windowProperties()
     const QList<QSize> sizes = window_->windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
+    // The pixels compiled in are the drawing's renderings kept beside it.
+    for (int size : {16, 32}) {
+        const QImage rendered(QStringLiteral(OMBRAFOT_MAIN_ICONS_DIR "/winombrafot-%1.png").arg(size));
+        QVERIFY(!rendered.isNull());
+        QCOMPARE(window_->windowIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+                 rendered.convertToFormat(QImage::Format_ARGB32));
+    }
     // The icon is mostly black with a light crescent on its left.
     const QImage icon = window_->windowIcon().pixmap(32, 32).toImage();
     QCOMPARE(icon.pixelColor(20, 16).lightness(), 0);
