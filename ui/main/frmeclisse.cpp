@@ -8,6 +8,7 @@
 
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "groupboxframestyle.h"
 #include "iconpixels.h"
 #include "numbertext.h"
 #include "validation.h"
@@ -68,6 +69,8 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
 
     ui.Label19->setText(QString::fromUtf8(build::kCreditCaption));
     ui.Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
+
+    DrawGroupBoxFramesDirectly(this, {ui.FrameFiltro, ui.Frame6});
 
     LabelsBeneath(this);
     LabelsBeneath(ui.FrameFiltro);
