@@ -63,8 +63,8 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
     // 8.25 and 9.75 points (11 and 13 px at 96 dpi).
     setFont(DefaultFont());
     for (QLabel *label : {ui.LblNessunFiltro, ui.Label3}) {
-        QFont font = label->font();
-        font.setPointSizeF(9.75);
+        QFont font = DefaultFont(9.75);
+        font.setUnderline(label->font().underline());
         label->setFont(font);
     }
     for (QLabel *label : {ui.Label19, ui.LblFiltroSolare, ui.lblRisultato}) {

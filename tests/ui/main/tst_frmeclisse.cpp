@@ -431,7 +431,14 @@ void TestFrmEclisse::controls()
     const QFontInfo resolved(shown);
     QCOMPARE(resolved.styleName().contains("Bold"), font == "bold");
     if (font != "bold") {
-        QCOMPARE(shown.family(), QString("MS Sans Serif"));
+        // MS Sans Serif itself, or on Windows the copy of its strike drawn
+        // for this very size (the 8 or the 10 point one).
+        const bool large = font.startsWith("9.75");
+        const QString pixelFace = large ? "Ombrafot Sans 10" : "Ombrafot Sans";
+        QVERIFY2(shown.family() == "MS Sans Serif" || shown.family() == pixelFace, qPrintable(shown.family()));
+        if (shown.family() == pixelFace) {
+            QCOMPARE(resolved.pixelSize(), large ? 13 : 11);
+        }
     }
 }
 
