@@ -176,6 +176,16 @@ void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow_data()
         << "OptEclParA" << QList<Filtro>{{"0.3", true}, {"0.3", true}} << "3.9"
         << "0.59"
         << "1/9959737 di secondo";
+    // The product rounded to single after each filter: rounded once at the
+    // end, these would hand over 9.9 and 1000.
+    QTest::addRow("two ND filters of 0.1 and 0.9 give 10, then 1, and 1/3884297 di secondo")
+        << "OptEclParA" << QList<Filtro>{{"0.1", true}, {"0.9", true}} << "10"
+        << "1"
+        << "1/3884297 di secondo";
+    QTest::addRow("two ND filters of 1.1 and 1.9 give 999.9, then 2.99, and 1/38846 di secondo")
+        << "OptEclParA" << QList<Filtro>{{"1.1", true}, {"1.9", true}} << "999.9"
+        << "2.99"
+        << "1/38846 di secondo";
     QTest::addRow("three ND filters of 4 give 1E+12, 12 and the main window's error state")
         << "OptEclParA" << QList<Filtro>{{"4", true}, {"4", true}, {"4", true}} << "1E+12"
         << "12" << QString();
