@@ -34,8 +34,7 @@ constexpr QRect kAreaCliente(123, 118, 627, 440);
 
 }  // namespace
 
-FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget *parent)
-    : QDialog(parent, kFlagsFinestra), lblNDPrincipale(lblNDPrincipale), txtXPrincipale(txtXPrincipale)
+FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra)
 {
     ui.setupUi(this);
     // The close box destroys the window, so the next opening starts afresh;
@@ -135,14 +134,7 @@ void FrmFiltri::CmdTrasferisci_Click()
     // The last successful computation is handed over as it stands: entries
     // edited since then are neither checked nor read.
     const TransferTexts testi = TransferValues(ProdottoX, NDTotale, DecimalSeparator());
-    if (lblNDPrincipale != nullptr) {
-        lblNDPrincipale->setText(FromCore(testi.densityText));
-    }
-    // Writing a new text runs the main window's change handler right here,
-    // which validates and recomputes as if the user had typed it.
-    if (txtXPrincipale != nullptr) {
-        txtXPrincipale->setText(FromCore(testi.factorText));
-    }
+    emit DatiTrasferiti(FromCore(testi.densityText), FromCore(testi.factorText));
     hide();
 }
 

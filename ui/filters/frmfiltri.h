@@ -2,10 +2,9 @@
 
 // The multi-filter window: combines two to eight stacked filters, each given
 // as an exposure factor (X) or a neutral density (ND), and hands the result
-// to the main window's factor box.
+// over as two texts for whichever window asked for it.
 
 #include <QDialog>
-#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -19,6 +18,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QString;
 class QRadioButton;
 
 namespace ombrafot {
@@ -27,9 +27,15 @@ class FrmFiltri : public QDialog {
     Q_OBJECT
 
 public:
-    // The transfer writes into the main window's density label and factor
-    // box; the window is built and loaded here, before it is first shown.
-    FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget *parent);
+    // The window is built and loaded here, before it is first shown.
+    explicit FrmFiltri(QWidget *parent = nullptr);
+
+signals:
+    // The transfer: the combined density and factor, each truncated to one
+    // decimal. Emitted while the window is still shown; it hides once every
+    // receiver has returned, so a receiver that writes a box runs that box's
+    // change handler inside the transfer.
+    void DatiTrasferiti(const QString &densita, const QString &fattore);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -58,9 +64,6 @@ private:
     std::array<QRadioButton *, kFiltri> OptFX{};
     std::array<QRadioButton *, kFiltri> OptFND{};
     std::array<QButtonGroup *, kFiltri> GruppoFiltro{};
-
-    QPointer<QLabel> lblNDPrincipale;
-    QPointer<QLineEdit> txtXPrincipale;
 
     std::int16_t NumFiltri = 0;
     float ProdottoX = 0.0F;

@@ -174,13 +174,24 @@ void FrmEclisse::OptCoronaEsterna_Click() { ScegliFase(Phase::OptCoronaEsterna);
 void FrmEclisse::Command2_Click()
 {
     if (frmFiltri == nullptr) {
-        frmFiltri = new FrmFiltri(ui.LblND, ui.TxtX, this);
+        frmFiltri = new FrmFiltri(this);
+        connect(frmFiltri, &FrmFiltri::DatiTrasferiti, this, &FrmEclisse::FrmFiltri_DatiTrasferiti);
     }
     // A window the user minimized comes back as it was before.
     frmFiltri->setWindowState(frmFiltri->windowState() & ~Qt::WindowMinimized);
     frmFiltri->show();
     frmFiltri->raise();
     frmFiltri->activateWindow();
+}
+
+void FrmEclisse::FrmFiltri_DatiTrasferiti(const QString &densita, const QString &fattore)
+{
+    // The density label first, then the factor box: writing a new text runs
+    // TxtX_Change right here, which validates and recomputes as if the user
+    // had typed it and rewrites the label; the same text raises no change
+    // and the label keeps the one-decimal density.
+    ui.LblND->setText(densita);
+    ui.TxtX->setText(fattore);
 }
 
 void FrmEclisse::CmdEsci_Click()

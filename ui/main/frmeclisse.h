@@ -45,6 +45,7 @@ private:
     void OptCoronaInterna_Click();
     void OptCoronaEsterna_Click();
     void Command2_Click();
+    void FrmFiltri_DatiTrasferiti(const QString &densita, const QString &fattore);
     void CmdEsci_Click();
 
     void ScegliFase(Phase phase);

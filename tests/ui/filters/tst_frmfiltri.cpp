@@ -1,5 +1,5 @@
-// The multi-filter window on its own, its transfer writing into a plain
-// label and text box that stand in for the main window's.
+// The multi-filter window on its own: its transfer is the signal it emits,
+// whoever receives it.
 
 #include <QtTest>
 
@@ -77,9 +77,9 @@ private slots:
     void eachFrameKeepsItsOwnChoice();
     void arrowKeysMoveBetweenXAndND_data();
     void arrowKeysMoveBetweenXAndND();
-    void theTransferWritesLabelThenBoxThenHides_data();
-    void theTransferWritesLabelThenBoxThenHides();
-    void theTransferOfTheTextAlreadyThereRaisesNoChange();
+    void theTransferHandsOverDensityAndFactorThenHides_data();
+    void theTransferHandsOverDensityAndFactorThenHides();
+    void everyTransferHandsTheTextsOverAgain();
     void theTransferUsesTheLastSuccessfulComputation();
     void chiudiHidesAndKeepsEverything();
     void theCloseBoxDestroysTheWindow();
@@ -105,41 +105,41 @@ private:
     void ScegliNumero(int n) const;
     void Imposta(const QList<Filtro> &filtri) const;
 
-    std::unique_ptr<QWidget> principale;
-    QLabel *lblND = nullptr;
-    QLineEdit *txtX = nullptr;
+    // The transfers emitted since the window was opened: the density and
+    // the factor of each.
+    QList<QStringList> Trasferimenti() const;
+
     QPointer<FrmFiltri> finestra;
+    std::unique_ptr<QSignalSpy> trasferimenti;
 };
 
 void tst_FrmFiltri::initTestCase() { ombrafot::InstallFonts(); }
 
-void tst_FrmFiltri::init()
-{
-    // A stand-in for the main window: the owner of the label and the box
-    // that the transfer writes.
-    principale = std::make_unique<QWidget>();
-    principale->setGeometry(70, 52, 300, 100);
-    lblND = new QLabel(QStringLiteral("5"), principale.get());
-    txtX = new QLineEdit(QStringLiteral("100000"), principale.get());
-    txtX->move(0, 40);
-    principale->show();
-    QVERIFY(QTest::qWaitForWindowExposed(principale.get()));
-    Apri();
-}
+void tst_FrmFiltri::init() { Apri(); }
 
 void tst_FrmFiltri::cleanup()
 {
-    principale.reset();
-    QVERIFY(finestra.isNull());
+    trasferimenti.reset();
+    delete finestra;
 }
 
 void tst_FrmFiltri::Apri()
 {
-    finestra = new FrmFiltri(lblND, txtX, principale.get());
+    finestra = new FrmFiltri();
+    trasferimenti = std::make_unique<QSignalSpy>(finestra, &FrmFiltri::DatiTrasferiti);
     finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(finestra));
     finestra->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(finestra));
+}
+
+QList<QStringList> tst_FrmFiltri::Trasferimenti() const
+{
+    QList<QStringList> elenco;
+    for (const QList<QVariant> &argomenti : *trasferimenti) {
+        elenco.append({argomenti.at(0).toString(), argomenti.at(1).toString()});
+    }
+    return elenco;
 }
 
 void tst_FrmFiltri::ScegliNumero(int n) const { ombrafot::testing::ScegliNumero(Scr(), n); }
@@ -672,9 +672,9 @@ void tst_FrmFiltri::enterPressesTheDefaultButton()
     QCOMPARE(Etichetta("LblXFiltri")->text(), calcola ? QStringLiteral("10000") : QStringLiteral("1000"));
     QCOMPARE(Etichetta("LblNDFiltri")->text(), calcola ? QStringLiteral("4") : QStringLiteral("3"));
     if (controllo == QStringLiteral("CmdTrasferisci")) {
-        QCOMPARE(txtX->text(), QStringLiteral("1000"));
+        QCOMPARE(Trasferimenti(), (QList<QStringList>{{"3", "1000"}}));
     } else {
-        QCOMPARE(txtX->text(), QStringLiteral("100000"));
+        QCOMPARE(Trasferimenti(), QList<QStringList>());
     }
 }
 
@@ -692,7 +692,7 @@ void tst_FrmFiltri::escapeClosesNothing()
     QVERIFY(finestra->isVisible());
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("1000"));
     QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
-    QCOMPARE(txtX->text(), QStringLiteral("100000"));
+    QCOMPARE(Trasferimenti(), QList<QStringList>());
 }
 
 void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
@@ -821,7 +821,7 @@ void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
     QVERIFY(OptFX(0)->isChecked());
 }
 
-void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides_data()
+void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides_data()
 {
     QTest::addColumn<QList<Filtro>>("filtri");
     QTest::addColumn<QString>("densita");
@@ -841,7 +841,7 @@ void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides_data()
         << "1E+12";
 }
 
-void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides()
+void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides()
 {
     QFETCH(QList<Filtro>, filtri);
     QFETCH(QString, densita);
@@ -853,28 +853,29 @@ void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides()
         QVERIFY(!Etichetta("LblErrore")->isVisible());
     }
 
-    // What the label and the window held when the box changed.
-    QStringList alCambio;
-    connect(txtX, &QLineEdit::textChanged, this,
-            [&] { alCambio << lblND->text() << (finestra->isVisible() ? "shown" : "hidden"); });
+    // Whether the window was still shown when the texts were handed over:
+    // the receiver's writes run inside the transfer.
+    QStringList alTrasferimento;
+    connect(finestra, &FrmFiltri::DatiTrasferiti, this,
+            [&] { alTrasferimento << (finestra->isVisible() ? "shown" : "hidden"); });
     Clicca(Pulsante("CmdTrasferisci"));
 
-    QCOMPARE(lblND->text(), Loc(densita));
-    QCOMPARE(txtX->text(), Loc(fattore));
-    QCOMPARE(alCambio, (QStringList{Loc(densita), "shown"}));
+    QCOMPARE(Trasferimenti(), (QList<QStringList>{{Loc(densita), Loc(fattore)}}));
+    QCOMPARE(alTrasferimento, QStringList{"shown"});
     QVERIFY(!finestra->isVisible());
     QVERIFY(!finestra.isNull());
 }
 
-void tst_FrmFiltri::theTransferOfTheTextAlreadyThereRaisesNoChange()
+void tst_FrmFiltri::everyTransferHandsTheTextsOverAgain()
 {
-    txtX->setText(QStringLiteral("1000"));
-    lblND->setText(QStringLiteral("2.99"));
-    QSignalSpy cambi(txtX, &QLineEdit::textChanged);
+    // Whether the texts differ from what the receiver holds is the
+    // receiver's business: each click hands them over.
     Clicca(Pulsante("CmdTrasferisci"));
-    QCOMPARE(cambi.count(), 0);
-    QCOMPARE(txtX->text(), QStringLiteral("1000"));
-    QCOMPARE(lblND->text(), QStringLiteral("3"));
+    QVERIFY(!finestra->isVisible());
+    finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(finestra));
+    Clicca(Pulsante("CmdTrasferisci"));
+    QCOMPARE(Trasferimenti(), (QList<QStringList>{{"3", "1000"}, {"3", "1000"}}));
     QVERIFY(!finestra->isVisible());
 }
 
@@ -900,8 +901,7 @@ void tst_FrmFiltri::theTransferUsesTheLastSuccessfulComputation()
     QVERIFY(Etichetta("LblErrore")->isVisible());
 
     Clicca(Pulsante("CmdTrasferisci"));
-    QCOMPARE(lblND->text(), Loc("0.6"));
-    QCOMPARE(txtX->text(), Loc("3.9"));
+    QCOMPARE(Trasferimenti(), (QList<QStringList>{{Loc("0.6"), Loc("3.9")}}));
 }
 
 void tst_FrmFiltri::chiudiHidesAndKeepsEverything()
@@ -915,7 +915,7 @@ void tst_FrmFiltri::chiudiHidesAndKeepsEverything()
     QVERIFY(!finestra->isVisible());
     QTest::qWait(0);
     QVERIFY(!finestra.isNull());
-    QCOMPARE(txtX->text(), QStringLiteral("100000"));
+    QCOMPARE(Trasferimenti(), QList<QStringList>());
 
     finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(finestra));
@@ -934,9 +934,8 @@ void tst_FrmFiltri::theCloseBoxDestroysTheWindow()
 {
     Scrivi(TxtFi(0), QStringLiteral("7"));
     QVERIFY(finestra->close());
+    QCOMPARE(Trasferimenti(), QList<QStringList>());
     QTRY_VERIFY(finestra.isNull());
-    QVERIFY(principale->isVisible());
-    QCOMPARE(txtX->text(), QStringLiteral("100000"));
 
     Apri();
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("100"));

@@ -209,8 +209,15 @@ void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow()
         QTest::keyClick(TxtFi(0), Qt::Key_Return);
         QVERIFY(!Etichetta("LblErrore")->isVisible());
     }
+    // The factor box's change runs inside the transfer, before the window
+    // hides.
+    QStringList alCambio;
+    const QMetaObject::Connection spia = connect(Main("TxtX"), &QLineEdit::textChanged, this,
+                                                 [&] { alCambio << (filtri->isVisible() ? "shown" : "hidden"); });
     Clicca(Pulsante("CmdTrasferisci"));
+    disconnect(spia);
 
+    QCOMPARE(alCambio, QStringList{"shown"});
     QVERIFY(!filtri->isVisible());
     QVERIFY(!filtri.isNull());
     QCOMPARE(Main("TxtX")->text(), Loc(fattore));
