@@ -23,7 +23,11 @@
 
 #include "accessibility.h"
 #include "appfonts.h"
+#include "controls.h"
 #include "frmeclisse.h"
+#include "testlocale.h"
+
+using namespace ombrafot::testing;
 
 namespace {
 
@@ -75,8 +79,8 @@ private slots:
     void theErrorStateIsSent();
 
 private:
-    QWidget *Filtri();
-    QWidget *Finestra(bool filtri);
+    QWidget *FiltersWindow();
+    QWidget *Window(bool filters);
 
     ombrafot::FrmEclisse *main = nullptr;
 };
@@ -91,16 +95,6 @@ bool HeardName(const QString &object, const QString &name)
         }
     }
     return false;
-}
-
-QWidget *ShownFiltri()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("FrmFiltri") && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -119,6 +113,8 @@ void tst_Accessibility::initTestCase()
     platform->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(Record);
+    const QString mismatch = LocaleMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_Accessibility::init()
@@ -135,22 +131,21 @@ void tst_Accessibility::cleanup()
     main = nullptr;
 }
 
-QWidget *tst_Accessibility::Filtri()
+QWidget *tst_Accessibility::FiltersWindow()
 {
-    if (QWidget *window = ShownFiltri()) {
+    if (QWidget *window = ShownWindow(QStringLiteral("FrmFiltri"))) {
         return window;
     }
-    QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
-    return ShownFiltri();
+    return OpenFiltersWindow(main);
 }
 
-QWidget *tst_Accessibility::Finestra(bool filtri) { return filtri ? Filtri() : main; }
+QWidget *tst_Accessibility::Window(bool filters) { return filters ? FiltersWindow() : main; }
 
 void tst_Accessibility::windowsAreNamedByTheirTitles()
 {
     QCOMPARE(Accessible(main)->text(QAccessible::Name), QStringLiteral("Win Ombrafot v1.5"));
     QCOMPARE(Accessible(main)->role(), QAccessible::Window);
-    QWidget *filtri = Filtri();
+    QWidget *filtri = FiltersWindow();
     QVERIFY(filtri != nullptr);
     QCOMPARE(Accessible(filtri)->text(QAccessible::Name), QStringLiteral("Calcolo della densità con più filtri"));
     QCOMPARE(Accessible(filtri)->role(), QAccessible::Dialog);
@@ -216,10 +211,9 @@ void tst_Accessibility::focusableControls()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QWidget *window = Finestra(filtri);
+    QWidget *window = Window(filtri);
     QVERIFY(window != nullptr);
-    auto *widget = window->findChild<QWidget *>(control);
-    QVERIFY2(widget != nullptr, qPrintable(control));
+    auto *widget = FindControl<QWidget>(window, control);
     QAccessibleInterface *iface = Accessible(widget);
     QVERIFY(iface != nullptr);
     QCOMPARE(iface->role(), role);
@@ -232,7 +226,7 @@ void tst_Accessibility::everyControlThatTakesTheFocusHasAName()
 {
     // Also catches a control added later and left unnamed.
     for (bool filtri : {false, true}) {
-        QWidget *window = Finestra(filtri);
+        QWidget *window = Window(filtri);
         QVERIFY(window != nullptr);
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             // Option buttons that are not the selected one of their group
@@ -279,10 +273,9 @@ void tst_Accessibility::readings()
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, description);
-    QWidget *window = Finestra(filtri);
+    QWidget *window = Window(filtri);
     QVERIFY(window != nullptr);
-    auto *widget = window->findChild<QLabel *>(label);
-    QVERIFY(widget != nullptr);
+    auto *widget = FindControl<QLabel>(window, label);
     // A label's accessible name would replace its text for the screen
     // reader: the text is what must be read, so the name stays empty.
     QVERIFY(widget->accessibleName().isEmpty());
@@ -324,25 +317,25 @@ void tst_Accessibility::aChangedResultIsSent()
     QFETCH(QString, typed);
     QFETCH(QString, label);
     QFETCH(QString, heard);
-    QWidget *window = Finestra(filtri);
+    QWidget *window = Window(filtri);
     QVERIFY(window != nullptr);
-    auto *edit = window->findChild<QLineEdit *>(box);
+    auto *edit = FindControl<QLineEdit>(window, box);
     QVERIFY(edit != nullptr);
     edit->setFocus();
     edit->selectAll();
     Events().clear();
     QTest::keyClicks(edit, typed);
     if (filtri) {
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
     }
-    QCOMPARE(window->findChild<QLabel *>(label)->text(), heard);
+    QCOMPARE(FindControl<QLabel>(window, label)->text(), heard);
     QVERIFY2(HeardName(label, heard), qPrintable(label + QStringLiteral(" sent no change to ") + heard));
 }
 
 void tst_Accessibility::theErrorStateIsSent()
 {
-    auto *iso = main->findChild<QLineEdit *>(QStringLiteral("TxtISO"));
-    auto *errore = main->findChild<QLabel *>(QStringLiteral("LblErrore"));
+    auto *iso = FindControl<QLineEdit>(main, QStringLiteral("TxtISO"));
+    auto *errore = FindControl<QLabel>(main, QStringLiteral("LblErrore"));
     iso->setFocus();
     iso->selectAll();
     Events().clear();

@@ -21,92 +21,20 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTimer>
 
-#include <clocale>
-#include <functional>
 #include <limits>
 #include <memory>
 
 #include "appfonts.h"
+#include "controls.h"
 #include "frmeclisse.h"
+#include "modalanswerer.h"
+#include "testlocale.h"
+#include "userinput.h"
+
+using namespace ombrafot::testing;
 
 namespace {
-
-// The decimal texts of a row, written with a point, in the locale's form.
-QString Loc(QString text)
-{
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
-}
-
-// Pixels from the layout's twips: a twip is 1/15 pixel at 96 dpi, rounded to
-// the nearest pixel.
-QRect Twips(int left, int top, int width, int height)
-{
-    const auto px = [](int twips) { return (twips * 2 + 15) / 30; };
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-// What a modal message box showed, and how it was answered.
-struct ModalSeen {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttonTexts;
-    QString defaultButtonText;
-};
-
-// Answers the next modal box with `answer` as soon as it shows, so that no
-// test can hang on an unanswered box.
-class ModalAnswerer {
-public:
-    explicit ModalAnswerer(std::function<void(QMessageBox *)> answer) : answer_(std::move(answer))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start();
-    }
-
-    const ModalSeen &seen() const { return seen_; }
-
-private:
-    void Poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        timer_.stop();
-        seen_.shown = true;
-        seen_.title = box->windowTitle();
-        seen_.text = box->text();
-        seen_.icon = box->icon();
-        for (QAbstractButton *button : box->buttons()) {
-            seen_.buttonTexts << button->text();
-        }
-        seen_.buttonTexts.sort();
-        if (box->defaultButton() != nullptr) {
-            seen_.defaultButtonText = box->defaultButton()->text();
-        }
-        answer_(box);
-    }
-
-    std::function<void(QMessageBox *)> answer_;
-    QTimer timer_;
-    ModalSeen seen_;
-};
-
-QAbstractButton *ButtonWithText(QMessageBox *box, const QString &text)
-{
-    for (QAbstractButton *button : box->buttons()) {
-        if (button->text() == text) {
-            return button;
-        }
-    }
-    return nullptr;
-}
 
 const QStringList kPhases = {"OptEclParA", "OptEclParB", "OptProt",          "OptCromosf",
                              "OptBaily",   "OptRing",    "OptCoronaInterna", "OptCoronaEsterna"};
@@ -158,11 +86,7 @@ private slots:
 private:
     template <typename T> T *Find(const char *name) const
     {
-        T *widget = window_->findChild<T *>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return widget;
+        return FindControl<T>(window_.get(), QString::fromLatin1(name));
     }
     QLineEdit *Box(const char *name) const { return Find<QLineEdit>(name); }
     QLabel *Label(const char *name) const { return Find<QLabel>(name); }
@@ -171,16 +95,7 @@ private:
     bool ErrorShown() const { return Label("LblErrore")->isVisible(); }
 
     // Deletes the box's text key by key and types the new one, as a user does.
-    void Retype(const char *name, const QString &text)
-    {
-        QLineEdit *box = Box(name);
-        box->setFocus();
-        box->end(false);
-        while (!box->text().isEmpty()) {
-            QTest::keyClick(box, Qt::Key_Backspace);
-        }
-        QTest::keyClicks(box, text);
-    }
+    void Retype(const char *name, const QString &text) { RetypeKeyByKey(Box(name), text); }
 
     void ClickPhase(const QString &name) { QTest::mouseClick(Phase(name), Qt::LeftButton); }
 
@@ -193,11 +108,8 @@ void TestFrmEclisse::initTestCase()
     QApplication::setFont(ombrafot::DefaultFont());
     // The Italian run must really run under the Italian locale, the C
     // library's included, or the trap it is there for stays closed.
-    const QByteArray expected = qgetenv("OMBRAFOT_EXPECTED_SEPARATOR");
-    if (!expected.isEmpty()) {
-        QCOMPARE(QLocale().decimalPoint(), QString::fromLatin1(expected));
-        QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
-    }
+    const QString mismatch = LocaleMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestFrmEclisse::init()
@@ -589,7 +501,7 @@ void TestFrmEclisse::retypingTheIso()
 
 void TestFrmEclisse::secondSeparatorInTheIso()
 {
-    const QString sep = QLocale().decimalPoint();
+    const QString sep = DecimalPoint();
     const QString other = sep == "," ? "." : ",";
     Retype("TxtISO", "100" + sep + "5");
     QCOMPARE(Result(), QString("1/390 di secondo"));
@@ -736,7 +648,7 @@ void TestFrmEclisse::otherSeparatorIsNotANumber_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
-    const bool comma = QLocale().decimalPoint() == ",";
+    const bool comma = DecimalPoint() == ",";
     // The separator that is not the locale's: "5.6" under an Italian locale
     // is neither 5 (as the C library would read it) nor 56.
     QTest::addRow("an f-number with the other separator") << "TxtF" << (comma ? "5.6" : "5,6");
