@@ -375,26 +375,18 @@ void tst_Monkey::longTextsArePastedWholeAndChecked_data()
         return QString(length - tail.size(), QLatin1Char('0')) + tail;
     };
     for (int length : {25000, 50000, kLongestText}) {
-        QTest::addRow("an ISO of %d characters, zeros and 100, gives the default time", length)
-            << "TxtISO" << padded(length, QStringLiteral("100"));
+        // clang-format off
+        QTest::addRow("an ISO of %d characters, zeros and 100, gives the default time", length) << "TxtISO" << padded(length, QStringLiteral("100"));
     }
-    QTest::addRow("an f-number of 100000 characters, zeros and 11, gives the default time")
-        << "TxtF" << padded(kLongestText, QStringLiteral("11"));
-    QTest::addRow("a factor of 100000 characters, zeros and 1000, gives its time")
-        << "TxtX" << padded(kLongestText, QStringLiteral("1000"));
-    QTest::addRow("an ISO of 100000 characters with a separator every other one shows the error")
-        << "TxtISO" << QString(QStringLiteral("1") + sep).repeated(kLongestText / 2);
-    QTest::addRow("an f-number of 100000 digits is out of range and shows the error")
-        << "TxtF" << QString(kLongestText, QLatin1Char('7'));
-    QTest::addRow("a factor of 100000 characters, 100000 and trailing zeros of the fraction, gives the default time")
-        << "TxtX" << QStringLiteral("100000") + sep + QString(kLongestText - 7, QLatin1Char('0'));
+    QTest::addRow("an f-number of 100000 characters, zeros and 11, gives the default time") << "TxtF" << padded(kLongestText, QStringLiteral("11"));
+    QTest::addRow("a factor of 100000 characters, zeros and 1000, gives its time") << "TxtX" << padded(kLongestText, QStringLiteral("1000"));
+    QTest::addRow("an ISO of 100000 characters with a separator every other one shows the error") << "TxtISO" << QString(QStringLiteral("1") + sep).repeated(kLongestText / 2);
+    QTest::addRow("an f-number of 100000 digits is out of range and shows the error") << "TxtF" << QString(kLongestText, QLatin1Char('7'));
+    QTest::addRow("a factor of 100000 characters, 100000 and trailing zeros of the fraction, gives the default time") << "TxtX" << QStringLiteral("100000") + sep + QString(kLongestText - 7, QLatin1Char('0'));
     QTest::addRow("a factor of 100000 letters shows the error") << "TxtX" << QString(kLongestText, QLatin1Char('x'));
-    QTest::addRow("a first filter of 100000 characters, zeros and 100, combines to the defaults")
-        << "TxtFi_0" << padded(kLongestText, QStringLiteral("100"));
-    QTest::addRow("a second filter of 100000 characters with blanks around 1 combines to the defaults")
-        << "TxtFi_1"
-        << QString(kLongestText / 2 - 1, QLatin1Char(' ')) + QLatin1Char('1') +
-               QString(kLongestText / 2, QLatin1Char(' '));
+    QTest::addRow("a first filter of 100000 characters, zeros and 100, combines to the defaults") << "TxtFi_0" << padded(kLongestText, QStringLiteral("100"));
+    QTest::addRow("a second filter of 100000 characters with blanks around 1 combines to the defaults") << "TxtFi_1" << QString(kLongestText / 2 - 1, QLatin1Char(' ')) + QLatin1Char('1') + QString(kLongestText / 2, QLatin1Char(' '));
+    // clang-format on
 }
 
 void tst_Monkey::longTextsArePastedWholeAndChecked()

@@ -161,8 +161,8 @@ void tst_Accessibility::focusableControls_data()
 
     const auto row = [](const char *sentence, bool filtri, const char *control, QAccessible::Role role,
                         const char *name, const char *description) {
-        QTest::addRow("%s", sentence) << filtri << QString::fromUtf8(control) << role << QString::fromUtf8(name)
-                                      << QString::fromUtf8(description);
+        // clang-format off
+        QTest::addRow("%s", sentence) << filtri << QString::fromUtf8(control) << role << QString::fromUtf8(name) << QString::fromUtf8(description);
     };
     row("the ISO box is named after its label", false, "TxtISO", QAccessible::EditableText, "ISO",
         "Sensibilità della pellicola");
@@ -183,14 +183,12 @@ void tst_Accessibility::focusableControls_data()
                                                                {"OptCoronaInterna", "Interno della corona"},
                                                                {"OptCoronaEsterna", "Esterno della corona"}};
     for (const auto &[control, caption] : fasi) {
-        QTest::addRow("the phase %s is read with its caption", control)
-            << false << QString::fromUtf8(control) << QAccessible::RadioButton << QString::fromUtf8(caption)
-            << QString();
+        QTest::addRow("the phase %s is read with its caption", control) << false << QString::fromUtf8(control) << QAccessible::RadioButton << QString::fromUtf8(caption) << QString();
     }
 
     for (int i = 0; i < kOrdinali.size(); ++i) {
-        QTest::addRow("filter entry %d is named after its frame, %s", i, qPrintable(kOrdinali.at(i)))
-            << true << QStringLiteral("TxtFi_%1").arg(i) << QAccessible::EditableText << kOrdinali.at(i) << QString();
+        QTest::addRow("filter entry %d is named after its frame, %s", i, qPrintable(kOrdinali.at(i))) << true << QStringLiteral("TxtFi_%1").arg(i) << QAccessible::EditableText << kOrdinali.at(i) << QString();
+        // clang-format on
     }
     row("the filter count is named after the caption its line leads to", true, "ScrNumFiltri", QAccessible::ScrollBar,
         "Scegli il numero dei filtri da utilizzare", "");
@@ -247,24 +245,14 @@ void tst_Accessibility::readings_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("description");
-    QTest::addRow("the exposure time is read as 1/388 di secondo") << false << "lblRisultato"
-                                                                   << "1/388 di secondo"
-                                                                   << "Questo è il tempo da impostare sulla fotocamera";
-    QTest::addRow("the filter density is read as 5") << false << "LblND"
-                                                     << "5"
-                                                     << "Il fattore del filtro in Neutral Density";
-    QTest::addRow("the combined factor is read as 1000") << true << "LblXFiltri"
-                                                         << "1000"
-                                                         << "Fattore di esposizione = 10^ND";
-    QTest::addRow("the combined density is read as 3") << true << "LblNDFiltri"
-                                                       << "3"
-                                                       << "Fattore ND = LOG(X)";
-    QTest::addRow("the main window's error label says what it means") << false << "LblErrore"
-                                                                      << "Errore!!!"
-                                                                      << "Uno dei valori inseriti non è valido";
-    QTest::addRow("the multi-filter window's error label says what it means") << true << "LblErrore"
-                                                                              << "Errore!!!"
-                                                                              << "Uno dei valori inseriti non è valido";
+    // clang-format off
+    QTest::addRow("the exposure time is read as 1/388 di secondo") << false << "lblRisultato" << "1/388 di secondo" << "Questo è il tempo da impostare sulla fotocamera";
+    QTest::addRow("the filter density is read as 5") << false << "LblND" << "5" << "Il fattore del filtro in Neutral Density";
+    QTest::addRow("the combined factor is read as 1000") << true << "LblXFiltri" << "1000" << "Fattore di esposizione = 10^ND";
+    QTest::addRow("the combined density is read as 3") << true << "LblNDFiltri" << "3" << "Fattore ND = LOG(X)";
+    QTest::addRow("the main window's error label says what it means") << false << "LblErrore" << "Errore!!!" << "Uno dei valori inseriti non è valido";
+    QTest::addRow("the multi-filter window's error label says what it means") << true << "LblErrore" << "Errore!!!" << "Uno dei valori inseriti non è valido";
+    // clang-format on
 }
 
 void tst_Accessibility::readings()
@@ -292,22 +280,12 @@ void tst_Accessibility::aChangedResultIsSent_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("heard");
-    QTest::addRow("ISO 200 sends the new time 1/776 di secondo") << false << "TxtISO"
-                                                                 << "200"
-                                                                 << "lblRisultato"
-                                                                 << "1/776 di secondo";
-    QTest::addRow("a factor of 1000 sends the new density 3") << false << "TxtX"
-                                                              << "1000"
-                                                              << "LblND"
-                                                              << "3";
-    QTest::addRow("a factor of 1000 sends the new time 1/38842 di secondo") << false << "TxtX"
-                                                                            << "1000"
-                                                                            << "lblRisultato"
-                                                                            << "1/38842 di secondo";
-    QTest::addRow("a first filter of 1000, computed, sends the combined factor 10000") << true << "TxtFi_0"
-                                                                                       << "1000"
-                                                                                       << "LblXFiltri"
-                                                                                       << "10000";
+    // clang-format off
+    QTest::addRow("ISO 200 sends the new time 1/776 di secondo") << false << "TxtISO" << "200" << "lblRisultato" << "1/776 di secondo";
+    QTest::addRow("a factor of 1000 sends the new density 3") << false << "TxtX" << "1000" << "LblND" << "3";
+    QTest::addRow("a factor of 1000 sends the new time 1/38842 di secondo") << false << "TxtX" << "1000" << "lblRisultato" << "1/38842 di secondo";
+    QTest::addRow("a first filter of 1000, computed, sends the combined factor 10000") << true << "TxtFi_0" << "1000" << "LblXFiltri" << "10000";
+    // clang-format on
 }
 
 void tst_Accessibility::aChangedResultIsSent()

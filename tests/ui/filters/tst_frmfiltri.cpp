@@ -205,44 +205,28 @@ void tst_FrmFiltri::theControlsStandWhereTheTwipsPutThem_data()
     QTest::addColumn<QString>("contenitore");
     QTest::addColumn<QRect>("rettangolo");
 
-    QTest::addRow("the credit box") << "Frame6"
-                                    << "FrmFiltri" << Twips(4920, 5880, 3012, 612);
-    QTest::addRow("the credit line inside it") << "Label19"
-                                               << "Frame6" << Twips(240, 240, 2655, 255);
-    QTest::addRow("Chiudi") << "CmdEsci"
-                            << "FrmFiltri" << Twips(960, 5760, 1215, 495);
-    QTest::addRow("the transfer button") << "CmdTrasferisci"
-                                         << "FrmFiltri" << Twips(360, 2160, 2055, 735);
-    QTest::addRow("the default button") << "CmdCalcolaFiltro"
-                                        << "FrmFiltri" << Twips(360, 1200, 2055, 735);
-    QTest::addRow("the scroll bar") << "ScrNumFiltri"
-                                    << "FrmFiltri" << Twips(3240, 240, 255, 5055);
-    QTest::addRow("the count's caption") << "Label4"
-                                         << "FrmFiltri" << Twips(5160, 5640, 2535, 255);
-    QTest::addRow("the ND caption") << "Label3"
-                                    << "FrmFiltri" << Twips(1800, 4440, 1095, 375);
-    QTest::addRow("the factor caption") << "Label2"
-                                        << "FrmFiltri" << Twips(240, 4320, 1095, 495);
-    QTest::addRow("the bordered title") << "Label1"
-                                        << "FrmFiltri" << Twips(120, 120, 2535, 735);
-    QTest::addRow("the density result") << "LblNDFiltri"
-                                        << "FrmFiltri" << Twips(1800, 4920, 1095, 495);
-    QTest::addRow("the error label") << "LblErrore"
-                                     << "FrmFiltri" << Twips(480, 3120, 1815, 735);
-    QTest::addRow("the factor result") << "LblXFiltri"
-                                       << "FrmFiltri" << Twips(240, 4920, 1095, 495);
+    // clang-format off
+    QTest::addRow("the credit box") << "Frame6" << "FrmFiltri" << Twips(4920, 5880, 3012, 612);
+    QTest::addRow("the credit line inside it") << "Label19" << "Frame6" << Twips(240, 240, 2655, 255);
+    QTest::addRow("Chiudi") << "CmdEsci" << "FrmFiltri" << Twips(960, 5760, 1215, 495);
+    QTest::addRow("the transfer button") << "CmdTrasferisci" << "FrmFiltri" << Twips(360, 2160, 2055, 735);
+    QTest::addRow("the default button") << "CmdCalcolaFiltro" << "FrmFiltri" << Twips(360, 1200, 2055, 735);
+    QTest::addRow("the scroll bar") << "ScrNumFiltri" << "FrmFiltri" << Twips(3240, 240, 255, 5055);
+    QTest::addRow("the count's caption") << "Label4" << "FrmFiltri" << Twips(5160, 5640, 2535, 255);
+    QTest::addRow("the ND caption") << "Label3" << "FrmFiltri" << Twips(1800, 4440, 1095, 375);
+    QTest::addRow("the factor caption") << "Label2" << "FrmFiltri" << Twips(240, 4320, 1095, 495);
+    QTest::addRow("the bordered title") << "Label1" << "FrmFiltri" << Twips(120, 120, 2535, 735);
+    QTest::addRow("the density result") << "LblNDFiltri" << "FrmFiltri" << Twips(1800, 4920, 1095, 495);
+    QTest::addRow("the error label") << "LblErrore" << "FrmFiltri" << Twips(480, 3120, 1815, 735);
+    QTest::addRow("the factor result") << "LblXFiltri" << "FrmFiltri" << Twips(240, 4920, 1095, 495);
     // A line covers its first point and stops short of its last.
-    QTest::addRow("Line2 runs down from (3360, 5400) to (3360, 5760)")
-        << "Line2"
-        << "FrmFiltri" << QRect(Px(3360), Px(5400), 1, Px(5760) - Px(5400));
-    QTest::addRow("Line1 runs right from (3360, 5760) to (5040, 5760)")
-        << "Line1"
-        << "FrmFiltri" << QRect(Px(3360), Px(5760), Px(5040) - Px(3360), 1);
+    QTest::addRow("Line2 runs down from (3360, 5400) to (3360, 5760)") << "Line2" << "FrmFiltri" << QRect(Px(3360), Px(5400), 1, Px(5760) - Px(5400));
+    QTest::addRow("Line1 runs right from (3360, 5760) to (5040, 5760)") << "Line1" << "FrmFiltri" << QRect(Px(3360), Px(5760), Px(5040) - Px(3360), 1);
     const int left[] = {3720, 3720, 3720, 3720, 6600, 6600, 6600, 6600};
     const int top[] = {120, 1440, 2760, 4080, 120, 1440, 2760, 4080};
     for (int i = 0; i < 8; ++i) {
-        QTest::addRow("filter frame %d", i)
-            << QStringLiteral("Frame1_%1").arg(i) << "FrmFiltri" << Twips(left[i], top[i], 2655, 1215);
+        QTest::addRow("filter frame %d", i) << QStringLiteral("Frame1_%1").arg(i) << "FrmFiltri" << Twips(left[i], top[i], 2655, 1215);
+        // clang-format on
     }
 }
 
@@ -501,36 +485,17 @@ void tst_FrmFiltri::combinationsThroughTheWindow_data()
     QTest::addColumn<QString>("fattore");
     QTest::addColumn<QString>("densita");
 
-    QTest::addRow("two ND filters of 0.3 give 3.981072 and 0.6")
-        << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "3.981072"
-        << "0.6";
-    QTest::addRow("two ND filters of 6.1 give 1.584892E+12 and 12.19, not 12.2")
-        << QList<FilterSetting>{{"6.1", true}, {"6.1", true}} << "1.584892E+12"
-        << "12.19";
-    QTest::addRow("X 1 with ND 0.32 gives 0.31, not 0.32")
-        << QList<FilterSetting>{{"1", false}, {"0.32", true}} << "2.089296"
-        << "0.31";
-    QTest::addRow("X 1 with ND 0.4 gives 0.39") << QList<FilterSetting>{{"1", false}, {"0.4", true}} << "2.511886"
-                                                << "0.39";
-    QTest::addRow("ND 6.1 with X 1 gives 1258925 and 6.09")
-        << QList<FilterSetting>{{"6.1", true}, {"1", false}} << "1258925"
-        << "6.09";
-    QTest::addRow("three ND filters of 4 give 1E+12 and 12")
-        << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12"
-        << "12";
-    QTest::addRow("X 100 with X 100000 is written in exponent form")
-        << QList<FilterSetting>{{"100", false}, {"100000", false}} << "1E+07"
-        << "7";
-    QTest::addRow("six X filters of 1000000 and one of 340 still fit a single")
-        << QList<FilterSetting>{{"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false},
-                                {"1000000", false}, {"1000000", false}, {"340", false}}
-        << "3.4E+38"
-        << "38.53";
-    QTest::addRow("eight filters at the bounds X 1 and ND 0 give 1 and 0")
-        << QList<FilterSetting>{{"1", false}, {"0", true}, {"1", false}, {"0", true},
-                                {"1", false}, {"0", true}, {"1", false}, {"0", true}}
-        << "1"
-        << "0";
+    // clang-format off
+    QTest::addRow("two ND filters of 0.3 give 3.981072 and 0.6") << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "3.981072" << "0.6";
+    QTest::addRow("two ND filters of 6.1 give 1.584892E+12 and 12.19, not 12.2") << QList<FilterSetting>{{"6.1", true}, {"6.1", true}} << "1.584892E+12" << "12.19";
+    QTest::addRow("X 1 with ND 0.32 gives 0.31, not 0.32") << QList<FilterSetting>{{"1", false}, {"0.32", true}} << "2.089296" << "0.31";
+    QTest::addRow("X 1 with ND 0.4 gives 0.39") << QList<FilterSetting>{{"1", false}, {"0.4", true}} << "2.511886" << "0.39";
+    QTest::addRow("ND 6.1 with X 1 gives 1258925 and 6.09") << QList<FilterSetting>{{"6.1", true}, {"1", false}} << "1258925" << "6.09";
+    QTest::addRow("three ND filters of 4 give 1E+12 and 12") << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12" << "12";
+    QTest::addRow("X 100 with X 100000 is written in exponent form") << QList<FilterSetting>{{"100", false}, {"100000", false}} << "1E+07" << "7";
+    QTest::addRow("six X filters of 1000000 and one of 340 still fit a single") << QList<FilterSetting>{{"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"340", false}} << "3.4E+38" << "38.53";
+    QTest::addRow("eight filters at the bounds X 1 and ND 0 give 1 and 0") << QList<FilterSetting>{{"1", false}, {"0", true}, {"1", false}, {"0", true}, {"1", false}, {"0", true}, {"1", false}, {"0", true}} << "1" << "0";
+    // clang-format on
 }
 
 void tst_FrmFiltri::combinationsThroughTheWindow()
@@ -554,6 +519,7 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
     QTest::addColumn<bool>("nd");
     QTest::addColumn<bool>("errore");
 
+    // clang-format off
     QTest::addRow("an empty entry in a shown frame is an error") << 3 << 2 << "" << false << true;
     QTest::addRow("an empty entry in a hidden frame is ignored") << 2 << 5 << "" << false << false;
     QTest::addRow("an empty first entry is an error") << 2 << 0 << "" << false << true;
@@ -568,6 +534,7 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
     QTest::addRow("a wrong entry in the last frame in use is an error") << 8 << 7 << "0" << false << true;
     QTest::addRow("seven X filters of 1000000 leave the single range") << 7 << 6 << "1000000" << false << true;
     QTest::addRow("an ND filter of 6.1 passes") << 2 << 1 << "6.1" << true << false;
+    // clang-format on
 }
 
 void tst_FrmFiltri::onlyTheFramesInUseAreChecked()
@@ -625,12 +592,14 @@ void tst_FrmFiltri::enterPressesTheDefaultButton_data()
     QTest::addColumn<bool>("calcola");
     QTest::addColumn<bool>("visibile");
 
+    // clang-format off
     QTest::addRow("Enter in the first entry computes") << "TxtFi_0" << true << true;
     QTest::addRow("Enter in the second entry computes") << "TxtFi_1" << true << true;
     QTest::addRow("Enter on an option button computes") << "OptFND_1" << true << true;
     QTest::addRow("Enter on the scroll bar computes") << "ScrNumFiltri" << true << true;
     QTest::addRow("Enter on Chiudi presses Chiudi") << "CmdEsci" << false << false;
     QTest::addRow("Enter on the transfer button transfers") << "CmdTrasferisci" << false << false;
+    // clang-format on
 }
 
 void tst_FrmFiltri::enterPressesTheDefaultButton()
@@ -679,22 +648,12 @@ void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
     QTest::addColumn<bool>("ndPrimo");
     QTest::addColumn<QStringList>("ordine");
 
-    QTest::addRow("two frames: the first entry before its pair, the second pair before its entry")
-        << 2 << false << QStringList{"TxtFi_0", "ScrNumFiltri",   "OptFX_0", "CmdCalcolaFiltro", "OptFND_1",
-                                     "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
-    QTest::addRow("ND chosen in the first frame: Tab lands on ND")
-        << 2 << true << QStringList{"TxtFi_0", "ScrNumFiltri",   "OptFND_0", "CmdCalcolaFiltro", "OptFND_1",
-                                    "TxtFi_1", "CmdTrasferisci", "CmdEsci",  "TxtFi_0"};
-    QTest::addRow("four frames: the hidden ones are skipped")
-        << 4 << false
-        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "OptFX_2",
-                       "TxtFi_2", "OptFX_3",      "TxtFi_3", "CmdTrasferisci",   "CmdEsci",  "TxtFi_0"};
-    QTest::addRow("eight frames, in frame order")
-        << 8 << false
-        << QStringList{"TxtFi_0",        "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
-                       "OptFX_2",        "TxtFi_2",      "OptFX_3", "TxtFi_3",          "OptFX_4",  "TxtFi_4",
-                       "OptFX_5",        "TxtFi_5",      "OptFX_6", "TxtFi_6",          "OptFX_7",  "TxtFi_7",
-                       "CmdTrasferisci", "CmdEsci",      "TxtFi_0"};
+    // clang-format off
+    QTest::addRow("two frames: the first entry before its pair, the second pair before its entry") << 2 << false << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("ND chosen in the first frame: Tab lands on ND") << 2 << true << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFND_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("four frames: the hidden ones are skipped") << 4 << false << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "OptFX_2", "TxtFi_2", "OptFX_3", "TxtFi_3", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("eight frames, in frame order") << 8 << false << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "OptFX_2", "TxtFi_2", "OptFX_3", "TxtFi_3", "OptFX_4", "TxtFi_4", "OptFX_5", "TxtFi_5", "OptFX_6", "TxtFi_6", "OptFX_7", "TxtFi_7", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    // clang-format on
 }
 
 void tst_FrmFiltri::theTabOrderFollowsTheFrames()
@@ -763,10 +722,12 @@ void tst_FrmFiltri::eachFrameKeepsItsOwnChoice()
 void tst_FrmFiltri::arrowKeysMoveBetweenXAndND_data()
 {
     QTest::addColumn<int>("tasto");
+    // clang-format off
     QTest::addRow("Down") << int(Qt::Key_Down);
     QTest::addRow("Up") << int(Qt::Key_Up);
     QTest::addRow("Right") << int(Qt::Key_Right);
     QTest::addRow("Left") << int(Qt::Key_Left);
+    // clang-format on
 }
 
 void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
@@ -805,20 +766,13 @@ void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides_data()
     QTest::addColumn<QString>("densita");
     QTest::addColumn<QString>("fattore");
 
-    QTest::addRow("the defaults hand over 3 and 1000") << QList<FilterSetting>{} << "3"
-                                                       << "1000";
-    QTest::addRow("two ND filters of 0.3 hand over 0.6 and 3.9")
-        << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "0.6"
-        << "3.9";
-    QTest::addRow("two ND filters of 6.1 hand over 12.1 and the factor in full")
-        << QList<FilterSetting>{{"6.1", true}, {"6.1", true}} << "12.1"
-        << "1.584892E+12";
-    QTest::addRow("ND 6.1 with X 1 hands over 6 and 1258925")
-        << QList<FilterSetting>{{"6.1", true}, {"1", false}} << "6"
-        << "1258925";
-    QTest::addRow("three ND filters of 4 hand over 12 and 1E+12")
-        << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "12"
-        << "1E+12";
+    // clang-format off
+    QTest::addRow("the defaults hand over 3 and 1000") << QList<FilterSetting>{} << "3" << "1000";
+    QTest::addRow("two ND filters of 0.3 hand over 0.6 and 3.9") << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "0.6" << "3.9";
+    QTest::addRow("two ND filters of 6.1 hand over 12.1 and the factor in full") << QList<FilterSetting>{{"6.1", true}, {"6.1", true}} << "12.1" << "1.584892E+12";
+    QTest::addRow("ND 6.1 with X 1 hands over 6 and 1258925") << QList<FilterSetting>{{"6.1", true}, {"1", false}} << "6" << "1258925";
+    QTest::addRow("three ND filters of 4 hand over 12 and 1E+12") << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "12" << "1E+12";
+    // clang-format on
 }
 
 void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides()

@@ -145,30 +145,16 @@ void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow_data()
     QTest::addColumn<QString>("densita");
     QTest::addColumn<QString>("risultato");
 
-    QTest::addRow("the defaults give 1000, 3 and 1/38842 di secondo")
-        << "OptEclParA" << QList<FilterSetting>{} << "1000"
-        << "3"
-        << "1/38842 di secondo";
-    QTest::addRow("two ND filters of 0.3 give 3.9, then 0.59, and 1/9959737 di secondo")
-        << "OptEclParA" << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "3.9"
-        << "0.59"
-        << "1/9959737 di secondo";
+    // clang-format off
+    QTest::addRow("the defaults give 1000, 3 and 1/38842 di secondo") << "OptEclParA" << QList<FilterSetting>{} << "1000" << "3" << "1/38842 di secondo";
+    QTest::addRow("two ND filters of 0.3 give 3.9, then 0.59, and 1/9959737 di secondo") << "OptEclParA" << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "3.9" << "0.59" << "1/9959737 di secondo";
     // The product rounded to single after each filter: rounded once at the
     // end, these would hand over 9.9 and 1000.
-    QTest::addRow("two ND filters of 0.1 and 0.9 give 10, then 1, and 1/3884297 di secondo")
-        << "OptEclParA" << QList<FilterSetting>{{"0.1", true}, {"0.9", true}} << "10"
-        << "1"
-        << "1/3884297 di secondo";
-    QTest::addRow("two ND filters of 1.1 and 1.9 give 999.9, then 2.99, and 1/38846 di secondo")
-        << "OptEclParA" << QList<FilterSetting>{{"1.1", true}, {"1.9", true}} << "999.9"
-        << "2.99"
-        << "1/38846 di secondo";
-    QTest::addRow("three ND filters of 4 give 1E+12, 12 and the main window's error state")
-        << "OptEclParA" << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12"
-        << "12" << QString();
-    QTest::addRow("1E+12 is an error even for the outer corona, where the factor is not used")
-        << "OptCoronaEsterna" << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12"
-        << "12" << QString();
+    QTest::addRow("two ND filters of 0.1 and 0.9 give 10, then 1, and 1/3884297 di secondo") << "OptEclParA" << QList<FilterSetting>{{"0.1", true}, {"0.9", true}} << "10" << "1" << "1/3884297 di secondo";
+    QTest::addRow("two ND filters of 1.1 and 1.9 give 999.9, then 2.99, and 1/38846 di secondo") << "OptEclParA" << QList<FilterSetting>{{"1.1", true}, {"1.9", true}} << "999.9" << "2.99" << "1/38846 di secondo";
+    QTest::addRow("three ND filters of 4 give 1E+12, 12 and the main window's error state") << "OptEclParA" << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12" << "12" << QString();
+    QTest::addRow("1E+12 is an error even for the outer corona, where the factor is not used") << "OptCoronaEsterna" << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12" << "12" << QString();
+    // clang-format on
 }
 
 void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow()
@@ -283,10 +269,12 @@ void tst_FrmFiltriTransfer::closingTheMainWindowEndsTheProgram_data()
     QTest::addColumn<QString>("stato");
     QTest::addColumn<bool>("esci");
 
+    // clang-format off
     QTest::addRow("by its close box, the multi-filter window shown") << "shown" << false;
     QTest::addRow("by its close box, the multi-filter window hidden") << "hidden" << false;
     QTest::addRow("by its close box, the multi-filter window never opened") << "never opened" << false;
     QTest::addRow("by Esci and OK, the multi-filter window shown") << "shown" << true;
+    // clang-format on
 }
 
 void tst_FrmFiltriTransfer::closingTheMainWindowEndsTheProgram()

@@ -200,8 +200,10 @@ void tst_HiDpi::windowsKeepTheirProportions_data()
     QTest::addColumn<bool>("filters");
     QTest::addColumn<QSize>("clientArea");
     QTest::addColumn<QString>("picture");
+    // clang-format off
     QTest::addRow("the main window keeps its 539 x 459 layout") << false << QSize(539, 459) << "main";
     QTest::addRow("the multi-filter window keeps its 627 x 440 layout") << true << QSize(627, 440) << "filters";
+    // clang-format on
 }
 
 void tst_HiDpi::windowsKeepTheirProportions()
@@ -232,11 +234,13 @@ void tst_HiDpi::textGrowsWithTheLayout()
 void tst_HiDpi::noCaptionIsCut_data()
 {
     QTest::addColumn<Scene>("scene");
+    // clang-format off
     QTest::addRow("main window as it opens") << Scene::MainAtStart;
     QTest::addRow("main window with a phase of totality shows Fotografare senza filtro") << Scene::MainWithoutFilter;
     QTest::addRow("main window in its error state") << Scene::MainInError;
     QTest::addRow("multi-filter window with eight filters") << Scene::FiltersWithEight;
     QTest::addRow("multi-filter window in its error state") << Scene::FiltersInError;
+    // clang-format on
 }
 
 void tst_HiDpi::noCaptionIsCut()
