@@ -13,15 +13,6 @@ build="$2"
 app_id="$3"
 probe_plugins="$4"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
-
 . "${here}/debtools.sh"
 make_deb
 
