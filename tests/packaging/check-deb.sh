@@ -25,6 +25,14 @@ fail() {
 . "${here}/debtools.sh"
 make_deb
 
+# A build that keeps the placeholder contact address is told so by cpack.
+email="$(sed -n 's/^OMBRAFOT_CONTACT_EMAIL:STRING=//p' "${build}/CMakeCache.txt")"
+if [ "$email" = "ombrafot@example.org" ] &&
+    ! grep -q '^ *OMBRAFOT_CONTACT_EMAIL = ombrafot@example.org$' "${work}/cpack.log"; then
+    cat "${work}/cpack.log" >&2
+    fail "cpack made the package without warning that the contact address is a placeholder"
+fi
+
 # What it declares.
 [ "$(dpkg-deb --field "$deb" Package)" = "winombrafot" ] || fail "the package is not called winombrafot"
 [ "$(dpkg-deb --field "$deb" Version)" = "1.5-1" ] || fail "the package's version is not 1.5-1"
