@@ -45,18 +45,18 @@ check "the project's defaults" "CONTACT_EMAIL HOMEPAGE_URL SCREENSHOT_BASE_URL M
     "ombrafot@example.org" "https://example.org/winombrafot" "https://example.org/winombrafot/docs" \
     "The Win Ombrafot developers <ombrafot@example.org>" "org.example.WinOmbrafot"
 check "every value set" "" \
-    "mario.rossi@fotoastro.it" "https://fotoastro.it/winombrafot" "https://fotoastro.it/winombrafot/docs" \
-    "Mario Rossi <mario.rossi@fotoastro.it>" "it.fotoastro.WinOmbrafot"
+    "mario.rossi@fotoastro.invalid" "https://fotoastro.invalid/winombrafot" "https://fotoastro.invalid/winombrafot/docs" \
+    "Mario Rossi <mario.rossi@fotoastro.invalid>" "it.fotoastro.WinOmbrafot"
 # A build folder reconfigured with a new address and home page keeps the
 # maintainer and the screenshot address it first derived from the defaults.
 check "the derived values left behind" "SCREENSHOT_BASE_URL MAINTAINER" \
-    "mario.rossi@fotoastro.it" "https://fotoastro.it/winombrafot" "https://example.org/winombrafot/docs" \
+    "mario.rossi@fotoastro.invalid" "https://fotoastro.invalid/winombrafot" "https://example.org/winombrafot/docs" \
     "The Win Ombrafot developers <ombrafot@example.org>" "it.fotoastro.WinOmbrafot"
 check "subdomains and other reserved domains" "CONTACT_EMAIL HOMEPAGE_URL APP_ID" \
-    "foto@mail.example.com" "http://www.example.net/" "https://fotoastro.it/docs" \
-    "Mario Rossi <mario.rossi@fotoastro.it>" "com.example.Ombrafot"
+    "foto@mail.example.com" "http://www.example.net/" "https://fotoastro.invalid/docs" \
+    "Mario Rossi <mario.rossi@fotoastro.invalid>" "com.example.Ombrafot"
 check "names that only contain the word" "" \
-    "mario@myexample.org" "https://example.organic.it/winombrafot" "https://fotoastro.it/example.org-mirror" \
+    "mario@myexample.org" "https://example.organic.it/winombrafot" "https://fotoastro.invalid/example.org-mirror" \
     "Example Org <posta@counterexample.net>" "org.examples.WinOmbrafot"
 
 exit $status
