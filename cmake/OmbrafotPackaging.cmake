@@ -45,6 +45,13 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
+# Whatever users of a package see of the build's settings, handed to cpack,
+# which warns when one is still a placeholder (cmake/OmbrafotPlaceholders.cmake).
+foreach(setting IN ITEMS CONTACT_EMAIL HOMEPAGE_URL SCREENSHOT_BASE_URL MAINTAINER APP_ID)
+    set(CPACK_OMBRAFOT_${setting} "${OMBRAFOT_${setting}}")
+endforeach()
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/OmbrafotPlaceholders.cmake")
+
 if(WIN32)
     set(CPACK_GENERATOR "ZIP")
 elseif(APPLE)

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "appfonts.h"
+#include "controls.h"
 #include "frmeclisse.h"
 #include "numbertext.h"
 #include "phases.h"
@@ -38,21 +39,7 @@ const QString kIsoTyped = QStringLiteral("1000");
 
 template <typename T> T *Find(const QWidget *window, const char *name)
 {
-    T *child = window->findChild<T *>(QString::fromLatin1(name));
-    if (child == nullptr) {
-        qFatal("control %s not found in %s", name, qPrintable(window->objectName()));
-    }
-    return child;
-}
-
-QWidget *FindWindow(const char *name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(name)) {
-            return window;
-        }
-    }
-    return nullptr;
+    return ombrafot::testing::FindControl<T>(window, QString::fromLatin1(name));
 }
 
 // Types one character and takes it back again, alternately: every iteration
@@ -285,8 +272,8 @@ class FiltersWindow {
 public:
     explicit FiltersWindow(MainWindow &main) : main(main)
     {
-        Open();
-        window = FindWindow("FrmFiltri");
+        window = ombrafot::testing::OpenFiltersWindow(&main.window);
+        QCoreApplication::processEvents();
         if (window == nullptr) {
             return;
         }

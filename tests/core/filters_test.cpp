@@ -169,7 +169,52 @@ INSTANTIATE_TEST_SUITE_P(
                               "3",
                               "1000"},
                           CombinationCase{"six_millions_and_340_still_fit_a_single", SixMillionsAnd("340"), 0,
-                                          "3.4E+38", "38.53", "38.5", "3.4E+38"}),
+                                          "3.4E+38", "38.53", "38.5", "3.4E+38"},
+                          // Found by a search over the entries' grid: the product is rounded to
+                          // single after every filter, and with it rounded once at the end each
+                          // of these shows other digits (in brackets).
+                          CombinationCase{"nd_0_1_and_0_9_make_10_not_9_999999",
+                                          {{"0.1", FilterKind::ND}, {"0.9", FilterKind::ND}},
+                                          10,
+                                          "10",   // 9.999999
+                                          "1",    // 0.99
+                                          "1",    // 0.9
+                                          "10"},  // 9.9
+                          CombinationCase{"nd_1_1_and_1_9_stay_below_1000",
+                                          {{"1.1", FilterKind::ND}, {"1.9", FilterKind::ND}},
+                                          999.99993896484375,
+                                          "999.9999",  // 1000
+                                          "3",
+                                          "3",
+                                          "999.9"},  // 1000
+                          CombinationCase{"nd_0_2_twice_reach_0_4",
+                                          {{"0.2", FilterKind::ND}, {"0.2", FilterKind::ND}},
+                                          2.5118865966796875,
+                                          "2.511887",  // 2.511886
+                                          "0.4",       // 0.39
+                                          "0.4",       // 0.3
+                                          "2.5"},
+                          CombinationCase{"nd_1_3_and_4_7_reach_6",
+                                          {{"1.3", FilterKind::ND}, {"4.7", FilterKind::ND}},
+                                          999999.5,
+                                          "999999.5",   // 999999.4
+                                          "6",          // 5.99
+                                          "6",          // 5.9
+                                          "999999.5"},  // 999999.4
+                          CombinationCase{"nd_5_6_then_x5",
+                                          {{"5.6", FilterKind::ND}, {"5", FilterKind::X}},
+                                          1990535.5,
+                                          "1990536",  // 1990535
+                                          "6.29",
+                                          "6.2",
+                                          "1990536"},  // 1990535
+                          CombinationCase{"three_x_rounded_beyond_2_to_the_24",
+                                          {{"17", FilterKind::X}, {"999999", FilterKind::X}, {"9", FilterKind::X}},
+                                          152999856,
+                                          "1.529999E+08",  // 1.529998E+08
+                                          "8.18",
+                                          "8.1",
+                                          "1.529999E+08"}),  // 1.529998E+08
         ::testing::Values('.', ',')),
     testing::CaseAndSeparatorName());
 

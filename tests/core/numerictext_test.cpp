@@ -252,7 +252,7 @@ TEST(NumericInvariant, WhateverIsNumericParsesAndWhateverIsWrittenReadsBack)
             const auto d = ParseDouble(text, separator);
             ASSERT_TRUE(d.has_value()) << text;
             ASSERT_TRUE(std::isfinite(*d)) << text;
-            // Operation 3 may still refuse a double beyond the single range.
+            // ParseSingle may still refuse a value beyond the single range.
             if (std::fabs(*d) < 3e38) {
                 ASSERT_TRUE(ParseSingle(text, separator).has_value()) << text;
             }

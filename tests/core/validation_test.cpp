@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SeparatorCheck,
                                            SeparatorCase{"two_commas", ",,", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SeparatorCheck, RunsInLinearTimeOnAVeryLongText)
+TEST(SeparatorCheck, CountsTheSeparatorsOfAVeryLongTextToItsEnd)
 {
     std::string text(100000, '1');
     EXPECT_TRUE(CheckVirgolePuntiTxtISO(text));
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CombinedCheck,
                                            CombinedCase{"a_factor_in_exponent_form", "11", "100", "1E+07", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(FilterChecks, TestOnlyTheFiltersInUseAndStopAtTheFirstFailure)
+TEST(FilterChecks, PassOnlyWhenEveryFilterInUseWithAKindPasses)
 {
     std::vector<FilterEntry> filters{{"100", FilterKind::X}, {"1", FilterKind::ND}};
     EXPECT_TRUE(CheckFi(filters, '.'));

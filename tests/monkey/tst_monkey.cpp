@@ -43,14 +43,17 @@
 #include <vector>
 
 #include "appfonts.h"
+#include "controls.h"
 #include "filters.h"
 #include "frmeclisse.h"
 #include "numbertext.h"
 #include "numerictext.h"
 #include "phases.h"
+#include "testlocale.h"
 #include "validation.h"
 
 using ombrafot::FrmEclisse;
+using namespace ombrafot::testing;
 
 namespace {
 
@@ -230,19 +233,8 @@ private slots:
     void randomUserEvents();
 
 private:
-    template <typename T> T *Find(QWidget *window, const QString &name) const
-    {
-        // The multi-filter window is a child of the main window: its
-        // controls, some named as the main window's, are not the main's.
-        for (T *w : window->findChildren<T *>(name)) {
-            if (w->window() == window) {
-                return w;
-            }
-        }
-        qFatal("no control named %s in %s", qPrintable(name), qPrintable(window->objectName()));
-    }
-    QLineEdit *Box(const char *name) const { return Find<QLineEdit>(main_.get(), QString::fromLatin1(name)); }
-    QLabel *Label(const char *name) const { return Find<QLabel>(main_.get(), QString::fromLatin1(name)); }
+    QLineEdit *Box(const char *name) const { return FindControl<QLineEdit>(main_.get(), QString::fromLatin1(name)); }
+    QLabel *Label(const char *name) const { return FindControl<QLabel>(main_.get(), QString::fromLatin1(name)); }
 
     void OpenMain();
     QWidget *LiveFilters(int *count = nullptr) const;
@@ -303,8 +295,8 @@ void tst_Monkey::initTestCase()
 
     // The Italian run says which separator it expects: a silent fallback to
     // the point would leave the comma untried.
-    const QString separator = qEnvironmentVariable("OMBRAFOT_EXPECTED_SEPARATOR", QStringLiteral("."));
-    QCOMPARE(QLocale().decimalPoint(), separator);
+    const QString mismatch = LocaleMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_Monkey::cleanup()
@@ -325,7 +317,8 @@ void tst_Monkey::OpenMain()
     filters_ = FiltersModel{};
     for (const ombrafot::PhaseInfo &phase : ombrafot::Phases()) {
         if (phase.usesFilter) {
-            auto *button = Find<QRadioButton>(main_.get(), QString::fromUtf8(phase.key.data(), phase.key.size()));
+            auto *button =
+                FindControl<QRadioButton>(main_.get(), QString::fromUtf8(phase.key.data(), phase.key.size()));
             connect(button, &QAbstractButton::clicked, this, [this] { ++presses_.partialPhase; });
         }
     }
@@ -349,11 +342,11 @@ QWidget *tst_Monkey::LiveFilters(int *count) const
 
 void tst_Monkey::WatchFilters(QWidget *window)
 {
-    connect(Find<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), &QAbstractButton::clicked, this,
+    connect(FindControl<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), &QAbstractButton::clicked, this,
             [this] { ++presses_.calcola; });
-    connect(Find<QPushButton>(window, QStringLiteral("CmdTrasferisci")), &QAbstractButton::clicked, this,
+    connect(FindControl<QPushButton>(window, QStringLiteral("CmdTrasferisci")), &QAbstractButton::clicked, this,
             [this] { ++presses_.trasferisci; });
-    connect(Find<QPushButton>(window, QStringLiteral("CmdEsci")), &QAbstractButton::clicked, this,
+    connect(FindControl<QPushButton>(window, QStringLiteral("CmdEsci")), &QAbstractButton::clicked, this,
             [this] { ++presses_.chiudi; });
 }
 
@@ -377,31 +370,23 @@ void tst_Monkey::longTextsArePastedWholeAndChecked_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
 
-    const QString sep = QLocale().decimalPoint();
+    const QString sep = DecimalPoint();
     auto padded = [](int length, const QString &tail) {
         return QString(length - tail.size(), QLatin1Char('0')) + tail;
     };
     for (int length : {25000, 50000, kLongestText}) {
-        QTest::addRow("an ISO of %d characters, zeros and 100, gives the default time", length)
-            << "TxtISO" << padded(length, QStringLiteral("100"));
+        // clang-format off
+        QTest::addRow("an ISO of %d characters, zeros and 100, gives the default time", length) << "TxtISO" << padded(length, QStringLiteral("100"));
     }
-    QTest::addRow("an f-number of 100000 characters, zeros and 11, gives the default time")
-        << "TxtF" << padded(kLongestText, QStringLiteral("11"));
-    QTest::addRow("a factor of 100000 characters, zeros and 1000, gives its time")
-        << "TxtX" << padded(kLongestText, QStringLiteral("1000"));
-    QTest::addRow("an ISO of 100000 characters with a separator every other one shows the error")
-        << "TxtISO" << QString(QStringLiteral("1") + sep).repeated(kLongestText / 2);
-    QTest::addRow("an f-number of 100000 digits is out of range and shows the error")
-        << "TxtF" << QString(kLongestText, QLatin1Char('7'));
-    QTest::addRow("a factor of 100000 characters, 100000 and trailing zeros of the fraction, gives the default time")
-        << "TxtX" << QStringLiteral("100000") + sep + QString(kLongestText - 7, QLatin1Char('0'));
+    QTest::addRow("an f-number of 100000 characters, zeros and 11, gives the default time") << "TxtF" << padded(kLongestText, QStringLiteral("11"));
+    QTest::addRow("a factor of 100000 characters, zeros and 1000, gives its time") << "TxtX" << padded(kLongestText, QStringLiteral("1000"));
+    QTest::addRow("an ISO of 100000 characters with a separator every other one shows the error") << "TxtISO" << QString(QStringLiteral("1") + sep).repeated(kLongestText / 2);
+    QTest::addRow("an f-number of 100000 digits is out of range and shows the error") << "TxtF" << QString(kLongestText, QLatin1Char('7'));
+    QTest::addRow("a factor of 100000 characters, 100000 and trailing zeros of the fraction, gives the default time") << "TxtX" << QStringLiteral("100000") + sep + QString(kLongestText - 7, QLatin1Char('0'));
     QTest::addRow("a factor of 100000 letters shows the error") << "TxtX" << QString(kLongestText, QLatin1Char('x'));
-    QTest::addRow("a first filter of 100000 characters, zeros and 100, combines to the defaults")
-        << "TxtFi_0" << padded(kLongestText, QStringLiteral("100"));
-    QTest::addRow("a second filter of 100000 characters with blanks around 1 combines to the defaults")
-        << "TxtFi_1"
-        << QString(kLongestText / 2 - 1, QLatin1Char(' ')) + QLatin1Char('1') +
-               QString(kLongestText / 2, QLatin1Char(' '));
+    QTest::addRow("a first filter of 100000 characters, zeros and 100, combines to the defaults") << "TxtFi_0" << padded(kLongestText, QStringLiteral("100"));
+    QTest::addRow("a second filter of 100000 characters with blanks around 1 combines to the defaults") << "TxtFi_1" << QString(kLongestText / 2 - 1, QLatin1Char(' ')) + QLatin1Char('1') + QString(kLongestText / 2, QLatin1Char(' '));
+    // clang-format on
 }
 
 void tst_Monkey::longTextsArePastedWholeAndChecked()
@@ -412,20 +397,20 @@ void tst_Monkey::longTextsArePastedWholeAndChecked()
     OpenMain();
     QWidget *window = main_.get();
     if (box.startsWith(QLatin1String("TxtFi"))) {
-        QTest::mouseClick(Find<QPushButton>(main_.get(), QStringLiteral("Command2")), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(main_.get(), QStringLiteral("Command2")), Qt::LeftButton);
         Settle();
         window = LiveFilters();
         QVERIFY2(window != nullptr, "\"Se hai più filtri.....\" opened no multi-filter window");
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
-    auto *edit = Find<QLineEdit>(window, box);
+    auto *edit = FindControl<QLineEdit>(window, box);
     QTest::mouseClick(edit, Qt::LeftButton);
 
     QElapsedTimer clock;
     clock.start();
     Paste(edit, text);
     if (window != main_.get()) {
-        QTest::mouseClick(Find<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
     }
     Settle();
     const qint64 pasteMs = clock.elapsed();
@@ -450,21 +435,21 @@ void tst_Monkey::longTextsArePastedWholeAndChecked()
     if (window != main_.get()) {
         std::array<std::string, kFilters> texts;
         std::vector<ombrafot::FilterEntry> entries;
-        const int n = Find<QScrollBar>(window, QStringLiteral("ScrNumFiltri"))->value();
+        const int n = FindControl<QScrollBar>(window, QStringLiteral("ScrNumFiltri"))->value();
         for (int i = 0; i < n; ++i) {
-            texts[i] = ombrafot::ToCore(Find<QLineEdit>(window, QStringLiteral("TxtFi_%1").arg(i))->text());
-            const bool x = Find<QRadioButton>(window, QStringLiteral("OptFX_%1").arg(i))->isChecked();
+            texts[i] = ombrafot::ToCore(FindControl<QLineEdit>(window, QStringLiteral("TxtFi_%1").arg(i))->text());
+            const bool x = FindControl<QRadioButton>(window, QStringLiteral("OptFX_%1").arg(i))->isChecked();
             entries.push_back({texts[i], x ? ombrafot::FilterKind::X : ombrafot::FilterKind::ND});
         }
         const char separator = ombrafot::DecimalSeparator();
         QVERIFY(ombrafot::CheckFi(entries, separator));
         const auto combination = ombrafot::CombineFilters(entries, separator);
         QVERIFY(combination.has_value());
-        QCOMPARE(Find<QLabel>(window, QStringLiteral("LblXFiltri"))->text(),
+        QCOMPARE(FindControl<QLabel>(window, QStringLiteral("LblXFiltri"))->text(),
                  ombrafot::FromCore(combination->factorText));
-        QCOMPARE(Find<QLabel>(window, QStringLiteral("LblNDFiltri"))->text(),
+        QCOMPARE(FindControl<QLabel>(window, QStringLiteral("LblNDFiltri"))->text(),
                  ombrafot::FromCore(combination->densityText));
-        QVERIFY(Find<QLabel>(window, QStringLiteral("LblErrore"))->isHidden());
+        QVERIFY(FindControl<QLabel>(window, QStringLiteral("LblErrore"))->isHidden());
     }
 }
 
@@ -730,7 +715,7 @@ QString tst_Monkey::ActOn(QWidget *target, Action action)
         return QStringLiteral("drag the scroll bar from %1 to %2").arg(from.y()).arg(to.y());
     }
     case Action::OpenFilters:
-        QTest::mouseClick(Find<QPushButton>(main_.get(), QStringLiteral("Command2")), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(main_.get(), QStringLiteral("Command2")), Qt::LeftButton);
         return QStringLiteral("click Command2");
     case Action::CloseFilters:
         if (filters_.window == nullptr || !filters_.window->isVisible()) {
@@ -784,7 +769,7 @@ QString tst_Monkey::ClickSomething(QWidget *target)
 
 QString tst_Monkey::PasteText(bool longText)
 {
-    const QString sep = QLocale().decimalPoint();
+    const QString sep = DecimalPoint();
     const QString other = sep == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
     if (longText) {
         // Log-uniform lengths: most long texts are thousands of characters,
@@ -872,7 +857,7 @@ QString tst_Monkey::NumberText(double low, double high)
         break;
     }
     // QString::number always writes a point.
-    const QString sep = QLocale().decimalPoint();
+    const QString sep = DecimalPoint();
     const QString other = sep == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
     text.replace(QLatin1Char('.'), dice_.Chance(0.9) ? sep : other);
     return text;
@@ -899,7 +884,7 @@ QString tst_Monkey::TypeNumber(QWidget *focus)
         high = 1000000000;
     } else if (name.startsWith(QLatin1String("TxtFi_"))) {
         const QString index = name.mid(6);
-        if (Find<QRadioButton>(box->window(), QStringLiteral("OptFND_") + index)->isChecked()) {
+        if (FindControl<QRadioButton>(box->window(), QStringLiteral("OptFND_") + index)->isChecked()) {
             low = 0;
             high = 6.1;
         }
@@ -949,7 +934,7 @@ QString tst_Monkey::VerifyMain() const
     const ombrafot::PhaseInfo *checked = nullptr;
     int checkedCount = 0;
     for (const ombrafot::PhaseInfo &phase : ombrafot::Phases()) {
-        auto *button = Find<QRadioButton>(main_.get(), QString::fromUtf8(phase.key.data(), phase.key.size()));
+        auto *button = FindControl<QRadioButton>(main_.get(), QString::fromUtf8(phase.key.data(), phase.key.size()));
         if (button->isChecked()) {
             checked = &phase;
             ++checkedCount;
@@ -969,7 +954,7 @@ QString tst_Monkey::VerifyMain() const
         return QStringLiteral("the result %1 is not a well-formed time").arg(Shown(result));
     }
 
-    const bool frameShown = !Find<QWidget>(main_.get(), QStringLiteral("FrameFiltro"))->isHidden();
+    const bool frameShown = !FindControl<QWidget>(main_.get(), QStringLiteral("FrameFiltro"))->isHidden();
     const bool warningShown = !Label("LblFiltroSolare")->isHidden();
     if (frameShown != checked->usesFilter || warningShown != checked->usesFilter) {
         return QStringLiteral("with %1 checked the filter frame is %2 and the warning %3")
@@ -1001,16 +986,16 @@ QString tst_Monkey::VerifyFilters(const Presses &before)
 {
     QWidget *window = filters_.window;
     const char separator = ombrafot::DecimalSeparator();
-    auto *factor = Find<QLabel>(window, QStringLiteral("LblXFiltri"));
-    auto *density = Find<QLabel>(window, QStringLiteral("LblNDFiltri"));
-    const bool errorShown = !Find<QLabel>(window, QStringLiteral("LblErrore"))->isHidden();
+    auto *factor = FindControl<QLabel>(window, QStringLiteral("LblXFiltri"));
+    auto *density = FindControl<QLabel>(window, QStringLiteral("LblNDFiltri"));
+    const bool errorShown = !FindControl<QLabel>(window, QStringLiteral("LblErrore"))->isHidden();
 
-    const int n = Find<QScrollBar>(window, QStringLiteral("ScrNumFiltri"))->value();
+    const int n = FindControl<QScrollBar>(window, QStringLiteral("ScrNumFiltri"))->value();
     if (n < 2 || n > kFilters) {
         return QStringLiteral("the scroll bar stands at %1").arg(n);
     }
     for (int k = 2; k < kFilters; ++k) {
-        if (Find<QWidget>(window, QStringLiteral("Frame1_%1").arg(k))->isHidden() == (k < n)) {
+        if (FindControl<QWidget>(window, QStringLiteral("Frame1_%1").arg(k))->isHidden() == (k < n)) {
             return QStringLiteral("with %1 filters frame %2 is %3").arg(n).arg(k).arg(k < n ? "hidden" : "shown");
         }
     }
@@ -1020,9 +1005,9 @@ QString tst_Monkey::VerifyFilters(const Presses &before)
         std::array<std::string, kFilters> texts;
         std::vector<ombrafot::FilterEntry> entries;
         for (int i = 0; i < n; ++i) {
-            texts[i] = ombrafot::ToCore(Find<QLineEdit>(window, QStringLiteral("TxtFi_%1").arg(i))->text());
-            const bool x = Find<QRadioButton>(window, QStringLiteral("OptFX_%1").arg(i))->isChecked();
-            const bool nd = Find<QRadioButton>(window, QStringLiteral("OptFND_%1").arg(i))->isChecked();
+            texts[i] = ombrafot::ToCore(FindControl<QLineEdit>(window, QStringLiteral("TxtFi_%1").arg(i))->text());
+            const bool x = FindControl<QRadioButton>(window, QStringLiteral("OptFX_%1").arg(i))->isChecked();
+            const bool nd = FindControl<QRadioButton>(window, QStringLiteral("OptFND_%1").arg(i))->isChecked();
             if (x == nd) {
                 return QStringLiteral("filter %1 has %2 of X and ND selected").arg(i).arg(x ? "both" : "neither");
             }
@@ -1142,8 +1127,8 @@ QString tst_Monkey::Verify(const Presses &before, const QString &factorBefore, b
         std::array<std::string, kFilters> texts;
         std::vector<ombrafot::FilterEntry> entries;
         for (int i = 0; i < 2; ++i) {
-            texts[i] = ombrafot::ToCore(Find<QLineEdit>(filters, QStringLiteral("TxtFi_%1").arg(i))->text());
-            const bool x = Find<QRadioButton>(filters, QStringLiteral("OptFX_%1").arg(i))->isChecked();
+            texts[i] = ombrafot::ToCore(FindControl<QLineEdit>(filters, QStringLiteral("TxtFi_%1").arg(i))->text());
+            const bool x = FindControl<QRadioButton>(filters, QStringLiteral("OptFX_%1").arg(i))->isChecked();
             entries.push_back({texts[i], x ? ombrafot::FilterKind::X : ombrafot::FilterKind::ND});
         }
         const auto combination = ombrafot::CombineFilters(entries, ombrafot::DecimalSeparator());
@@ -1201,7 +1186,7 @@ QString tst_Monkey::Describe() const
 {
     QString phase;
     for (const ombrafot::PhaseInfo &p : ombrafot::Phases()) {
-        if (Find<QRadioButton>(main_.get(), QString::fromUtf8(p.key.data(), p.key.size()))->isChecked()) {
+        if (FindControl<QRadioButton>(main_.get(), QString::fromUtf8(p.key.data(), p.key.size()))->isChecked()) {
             phase = QString::fromUtf8(p.key.data(), p.key.size());
         }
     }
@@ -1212,11 +1197,11 @@ QString tst_Monkey::Describe() const
         QWidget *w = filters_.window;
         text += QStringLiteral("; multi-filter window %1, %2 filters:")
                     .arg(w->isVisible() ? "shown" : "hidden")
-                    .arg(Find<QScrollBar>(w, QStringLiteral("ScrNumFiltri"))->value());
+                    .arg(FindControl<QScrollBar>(w, QStringLiteral("ScrNumFiltri"))->value());
         for (int i = 0; i < kFilters; ++i) {
             text += QStringLiteral(" %1 %2")
-                        .arg(Find<QRadioButton>(w, QStringLiteral("OptFX_%1").arg(i))->isChecked() ? "X" : "ND")
-                        .arg(Shown(Find<QLineEdit>(w, QStringLiteral("TxtFi_%1").arg(i))->text()));
+                        .arg(FindControl<QRadioButton>(w, QStringLiteral("OptFX_%1").arg(i))->isChecked() ? "X" : "ND")
+                        .arg(Shown(FindControl<QLineEdit>(w, QStringLiteral("TxtFi_%1").arg(i))->text()));
         }
     }
     return text;

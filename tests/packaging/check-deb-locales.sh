@@ -12,15 +12,6 @@ cpack="$1"
 build="$2"
 probe_plugins="$3"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
-
 . "${here}/debtools.sh"
 make_deb
 unpack_deb

@@ -13,17 +13,16 @@ build="$2"
 app_id="$3"
 probe_plugins="$4"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
-
 . "${here}/debtools.sh"
 make_deb
+
+# A build that keeps the placeholder contact address is told so by cpack.
+email="$(sed -n 's/^OMBRAFOT_CONTACT_EMAIL:STRING=//p' "${build}/CMakeCache.txt")"
+if [ "$email" = "ombrafot@example.org" ] &&
+    ! grep -q '^ *OMBRAFOT_CONTACT_EMAIL = ombrafot@example.org$' "${work}/cpack.log"; then
+    cat "${work}/cpack.log" >&2
+    fail "cpack made the package without warning that the contact address is a placeholder"
+fi
 
 # What it declares.
 [ "$(dpkg-deb --field "$deb" Package)" = "winombrafot" ] || fail "the package is not called winombrafot"
@@ -69,9 +68,21 @@ for file in \
     "usr/share/metainfo/${app_id}.metainfo.xml" \
     "usr/share/icons/hicolor/scalable/apps/${app_id}.svg" \
     "usr/share/icons/hicolor/48x48/apps/${app_id}.png" \
-    "usr/share/doc/winombrafot/copyright"; do
+    "usr/share/doc/winombrafot/copyright" \
+    "usr/share/doc/winombrafot/guida.md" \
+    "usr/share/man/man1/winombrafot.1.gz" \
+    "usr/share/man/it/man1/winombrafot.1.gz"; do
     [ -f "${root}/${file}" ] || fail "the package does not hold /${file}"
 done
+# Italian users get the program's Italian texts: the guide and man -L it.
+if [ -f "${root}/usr/share/doc/winombrafot/guida.md" ]; then
+    grep -q '^# Guida a Win Ombrafot' "${root}/usr/share/doc/winombrafot/guida.md" ||
+        fail "/usr/share/doc/winombrafot/guida.md is not the Italian guide"
+fi
+if [ -f "${root}/usr/share/man/it/man1/winombrafot.1.gz" ]; then
+    zcat "${root}/usr/share/man/it/man1/winombrafot.1.gz" | grep -qx '\.SH NOME' ||
+        fail "the package's Italian manual page is not in Italian"
+fi
 if readelf --dynamic "${root}/usr/bin/winombrafot" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
     fail "the packaged program still looks for libraries in the build folder"
 fi

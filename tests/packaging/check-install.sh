@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix must put the program, its menu
-# entry, its metainfo, its licence, manual page and changelog and its icon in
-# every size where desktops and software centres look for them; appstreamcli
-# then checks the installed tree as a whole (metainfo, menu entry and icons
-# together).
-#   check-install.sh BUILD_DIR APP_ID "SIZES"
+# entry, its metainfo, its licence, its English and Italian manual pages, its
+# Italian user guide and changelog and its icon in every size where desktops,
+# man and software centres look for them; appstreamcli then checks the
+# installed tree as a whole (metainfo, menu entry and icons together).
+#   check-install.sh BUILD_DIR APP_ID "SIZES" SOURCE_DIR
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -13,6 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$1"
 app_id="$2"
 read -r -a sizes <<<"$3"
+source_dir="$4"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -60,13 +61,33 @@ report="$(appstreamcli validate-tree --no-net --explain "$prefix" 2>&1)" ||
 echo "$report"
 grep -qE '^[EW]: ' <<<"$report" && fail "appstreamcli reported errors or warnings on the installed tree"
 
-for file in "share/man/man1/winombrafot.1.gz" "share/doc/winombrafot/changelog.Debian.gz"; do
+for file in "share/man/man1/winombrafot.1.gz" "share/man/it/man1/winombrafot.1.gz" \
+    "share/doc/winombrafot/changelog.Debian.gz"; do
     [ -f "${prefix}/${file}" ] || fail "${file} is not installed"
     gzip --test "${prefix}/${file}" 2>/dev/null || fail "${file} is not a gzip file"
 done
+# man -L it reads share/man/it/man1: the page there must be the Italian one.
+if [ -f "${prefix}/share/man/it/man1/winombrafot.1.gz" ]; then
+    zcat "${prefix}/share/man/it/man1/winombrafot.1.gz" | grep -qx '\.SH NOME' ||
+        fail "the manual page in share/man/it is not the Italian one"
+fi
+if [ -f "${prefix}/share/man/man1/winombrafot.1.gz" ]; then
+    zcat "${prefix}/share/man/man1/winombrafot.1.gz" | grep -qx '\.SH NAME' ||
+        fail "the manual page in share/man/man1 is not the English one"
+fi
+
+# The guide and the pictures it shows, as they are in the repository.
+for file in guida.md screenshot-main.png screenshot-filters.png; do
+    installed="${prefix}/share/doc/winombrafot/${file}"
+    if [ ! -f "$installed" ]; then
+        fail "share/doc/winombrafot/${file} is not installed"
+    elif ! cmp -s "$installed" "${source_dir}/docs/${file}"; then
+        fail "share/doc/winombrafot/${file} differs from docs/${file}"
+    fi
+done
 
 unexpected="$(cd "$prefix" && find . -type f |
-    grep -vE '^\./(bin/winombrafot|share/(applications|metainfo|doc/winombrafot|icons/hicolor|man/man1|lintian/overrides)/)' ||
+    grep -vE '^\./(bin/winombrafot|share/(applications|metainfo|doc/winombrafot|icons/hicolor|man/man1|man/it/man1|lintian/overrides)/)' ||
     true)"
 [ -z "$unexpected" ] || fail "installed files that belong to no user: ${unexpected}"
 

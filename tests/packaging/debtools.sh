@@ -1,6 +1,18 @@
-# Sourced by the .deb checks, with cpack, build, probe_plugins, work and a
-# fail function set: makes the package and unpacks it, and starts the
-# unpacked program with the test-only probe loaded.
+# Sourced by the .deb checks, with cpack, build and probe_plugins set: gives
+# them a scratch folder (work, removed on exit), a status that fail sets to
+# 1, and makes the package, unpacks it, and starts the unpacked program with
+# the test-only probe loaded.
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# fail MESSAGE: reports a failed check; the script goes on and exits with
+# the status at its end.
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
 
 # make_deb: makes the .deb in ${work}/out and sets deb to its path.
 make_deb() {

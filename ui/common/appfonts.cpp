@@ -1,5 +1,6 @@
 #include "appfonts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ombrafot {
 
@@ -16,7 +18,19 @@ namespace {
 const QString kSansFamily = QStringLiteral("MS Sans Serif");
 const QString kSerifFamily = QStringLiteral("Book Antiqua");
 
-bool bitmapFaceInUse = false;
+// What MS Sans Serif is drawn with: the family name, the bitmap face on Linux
+// or the compiled-in pixel faces on Windows, or the scalable stand-in.
+enum class SansFace { Bitmap, PixelFaces, StandIn };
+SansFace sansFace = SansFace::StandIn;
+
+// The compiled-in outline copies of the bitmap face's 8 and 10 point
+// strikes (13 and 16 pixel cells, 11 and 13 pixel ems), each one exact at
+// its own pixel size only: a size picks the face drawn for it.
+struct PixelFace {
+    int emPixels;
+    QString family;
+};
+const PixelFace kPixelFaces[] = {{11, QStringLiteral("Ombrafot Sans")}, {13, QStringLiteral("Ombrafot Sans 10")}};
 
 // The bitmap face has a single strike, drawn for 96 dpi at a scale of 1; on
 // any other screen its glyphs would keep their size in device pixels while
@@ -29,25 +43,63 @@ bool ScreensAtLayoutScale()
     });
 }
 
+// Registers every face compiled in under :/fonts (Windows builds) and says
+// whether both pixel faces are among them.
+bool InstallCompiledInFaces()
+{
+    const QDir folder(QStringLiteral(":/fonts"));
+    QStringList families;
+    for (const QString &file : folder.entryList(QDir::Files, QDir::Name)) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        if (id >= 0) {
+            families += QFontDatabase::applicationFontFamilies(id);
+        }
+    }
+    return std::all_of(std::begin(kPixelFaces), std::end(kPixelFaces),
+                       [&families](const PixelFace &face) { return families.contains(face.family); });
+}
+
 }  // namespace
 
 void InstallFonts()
 {
-    // Debian's fonts-wine ships the bitmap face outside fontconfig's path.
-    const QString bitmapFace = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
-    if (ScreensAtLayoutScale() && QFile::exists(bitmapFace)) {
-        bitmapFaceInUse = QFontDatabase::addApplicationFont(bitmapFace) >= 0;
+    const bool atLayoutScale = ScreensAtLayoutScale();
+    if (InstallCompiledInFaces()) {
+        if (atLayoutScale) {
+            sansFace = SansFace::PixelFaces;
+        }
+    } else {
+        // Debian's fonts-wine ships the bitmap face outside fontconfig's path.
+        const QString bitmapFace = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
+        if (atLayoutScale && QFile::exists(bitmapFace) && QFontDatabase::addApplicationFont(bitmapFace) >= 0) {
+            sansFace = SansFace::Bitmap;
+        }
     }
     QFont::insertSubstitutions(kSansFamily, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     QFont::insertSubstitutions(kSerifFamily, {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
                                               QStringLiteral("Palatino Linotype")});
 }
 
-QFont DefaultFont()
+QFont DefaultFont(qreal points)
 {
+    if (sansFace == SansFace::PixelFaces) {
+        // The face whose em is this size's pixel size at 96 dpi, and no
+        // antialiasing: the squares of its outlines then cover whole pixels,
+        // as the strike it was made from does, whatever the system's
+        // smoothing setting.
+        const int pixels = int(std::lround(points * 96.0 / 72.0));
+        const auto face = std::min_element(std::begin(kPixelFaces), std::end(kPixelFaces),
+                                           [pixels](const PixelFace &a, const PixelFace &b) {
+                                               return std::abs(a.emPixels - pixels) < std::abs(b.emPixels - pixels);
+                                           });
+        QFont font(face->family);
+        font.setPointSizeF(points);
+        font.setStyleStrategy(QFont::NoAntialias);
+        return font;
+    }
     QFont font(kSansFamily);
-    font.setPointSizeF(8.25);
-    if (!bitmapFaceInUse) {
+    font.setPointSizeF(points);
+    if (sansFace == SansFace::StandIn) {
         // The scalable stand-in is a little wider than the bitmap face the
         // rectangles were laid out for; narrowed to 90 % every caption fits
         // them again, at any scale.
@@ -60,15 +112,18 @@ QFont BoldFont()
 {
     QFont font = DefaultFont();
     font.setBold(true);
-    // The bitmap MS Sans Serif has no bold strike, and the toolkit emboldens
-    // only scalable faces: asked for bold it draws regular. Where the family
-    // offers no bold, take the scalable stand-in, whose bold at this size
-    // keeps every bold caption within its label.
-    const QStringList styles = QFontDatabase::styles(kSansFamily);
+    // The bitmap MS Sans Serif and its pixel copies have no bold, and the
+    // toolkit emboldens only scalable faces: asked for bold it draws regular
+    // (or a pixel face smeared sideways). Where the family offers no bold,
+    // take the scalable stand-in, whose bold at this size keeps every bold
+    // caption within its label.
+    const QString family = font.family();
+    const QStringList styles = QFontDatabase::styles(family);
     const bool hasBold = std::any_of(styles.begin(), styles.end(),
-                                     [](const QString &style) { return QFontDatabase::bold(kSansFamily, style); });
+                                     [&family](const QString &style) { return QFontDatabase::bold(family, style); });
     if (!styles.isEmpty() && !hasBold) {
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        font.setStyleStrategy(QFont::PreferDefault);
     }
     return font;
 }

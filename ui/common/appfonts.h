@@ -1,10 +1,12 @@
 #pragma once
 
 // The windows were laid out for MS Sans Serif 8.25 pt and Book Antiqua. The
-// faithful MS Sans Serif bitmap face is loaded where the system has it and
-// every screen is at the layout's own 96 dpi and scale 1; the families are
-// otherwise mapped to scalable stand-ins from Debian's font packages, chosen
-// so that every caption fits its rectangle.
+// faithful MS Sans Serif pixels are used where every screen is at the
+// layout's own 96 dpi and scale 1: on Linux the bitmap face of Debian's
+// fonts-wine, on Windows (whose font engines refuse that bitmap-only file)
+// outline faces made from its strikes and compiled into the program. The
+// families are otherwise mapped to scalable stand-ins, chosen so that every
+// caption fits its rectangle.
 
 #include <QFont>
 
@@ -14,8 +16,9 @@ namespace ombrafot {
 // and before any window is built.
 void InstallFonts();
 
-// MS Sans Serif 8.25 pt regular, the windows' default font.
-QFont DefaultFont();
+// MS Sans Serif regular, the windows' default font, at 8.25 pt or the 9.75 pt
+// of a few larger captions.
+QFont DefaultFont(qreal points = 8.25);
 
 // MS Sans Serif 8.25 pt bold, drawn in a face that really is bold.
 QFont BoldFont();

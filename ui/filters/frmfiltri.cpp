@@ -1,4 +1,5 @@
 #include "frmfiltri.h"
+#include "ui_frmfiltri.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -34,10 +35,9 @@ constexpr QRect kAreaCliente(123, 118, 627, 440);
 
 }  // namespace
 
-FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget *parent)
-    : QDialog(parent, kFlagsFinestra), lblNDPrincipale(lblNDPrincipale), txtXPrincipale(txtXPrincipale)
+FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std::make_unique<Ui::FrmFiltri>())
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     // The close box destroys the window, so the next opening starts afresh;
     // "Chiudi" and the transfer only hide it.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -50,23 +50,25 @@ FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget
     icona.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-32.png"), QSize(32, 32));
     setWindowIcon(icona);
 
-    Frame1 = {ui.Frame1_0, ui.Frame1_1, ui.Frame1_2, ui.Frame1_3, ui.Frame1_4, ui.Frame1_5, ui.Frame1_6, ui.Frame1_7};
-    TxtFi = {ui.TxtFi_0, ui.TxtFi_1, ui.TxtFi_2, ui.TxtFi_3, ui.TxtFi_4, ui.TxtFi_5, ui.TxtFi_6, ui.TxtFi_7};
-    OptFX = {ui.OptFX_0, ui.OptFX_1, ui.OptFX_2, ui.OptFX_3, ui.OptFX_4, ui.OptFX_5, ui.OptFX_6, ui.OptFX_7};
-    OptFND = {ui.OptFND_0, ui.OptFND_1, ui.OptFND_2, ui.OptFND_3, ui.OptFND_4, ui.OptFND_5, ui.OptFND_6, ui.OptFND_7};
+    Frame1 = {ui->Frame1_0, ui->Frame1_1, ui->Frame1_2, ui->Frame1_3,
+              ui->Frame1_4, ui->Frame1_5, ui->Frame1_6, ui->Frame1_7};
+    TxtFi = {ui->TxtFi_0, ui->TxtFi_1, ui->TxtFi_2, ui->TxtFi_3, ui->TxtFi_4, ui->TxtFi_5, ui->TxtFi_6, ui->TxtFi_7};
+    OptFX = {ui->OptFX_0, ui->OptFX_1, ui->OptFX_2, ui->OptFX_3, ui->OptFX_4, ui->OptFX_5, ui->OptFX_6, ui->OptFX_7};
+    OptFND = {ui->OptFND_0, ui->OptFND_1, ui->OptFND_2, ui->OptFND_3,
+              ui->OptFND_4, ui->OptFND_5, ui->OptFND_6, ui->OptFND_7};
 
     // The label is narrower here than in the main window: the stand-ins for
     // Book Antiqua overrun it by two pixels at the slant of the last "!", so
     // the letters move a third of a pixel closer.
     QFont carattereErrore = ErrorFont();
     carattereErrore.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
-    ui.LblErrore->setFont(carattereErrore);
-    ui.LblErrore->setForegroundRole(QPalette::Highlight);
-    ui.LblErrore->hide();
+    ui->LblErrore->setFont(carattereErrore);
+    ui->LblErrore->setForegroundRole(QPalette::Highlight);
+    ui->LblErrore->hide();
 
-    ui.Label19->setFont(BoldFont());
-    ui.Label19->setText(QString::fromUtf8(build::kCreditCaption));
-    ui.Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
+    ui->Label19->setFont(BoldFont());
+    ui->Label19->setText(QString::fromUtf8(build::kCreditCaption));
+    ui->Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
 
     for (int i = 2; i < kFiltri; ++i) {
         Frame1[i]->hide();
@@ -82,14 +84,16 @@ FrmFiltri::FrmFiltri(QLabel *lblNDPrincipale, QLineEdit *txtXPrincipale, QWidget
         GruppoFiltro[i]->addButton(OptFND[i]);
     }
 
-    connect(ui.ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
-    connect(ui.CmdCalcolaFiltro, &QPushButton::clicked, this, &FrmFiltri::CmdCalcolaFiltro_Click);
-    connect(ui.CmdTrasferisci, &QPushButton::clicked, this, &FrmFiltri::CmdTrasferisci_Click);
-    connect(ui.CmdEsci, &QPushButton::clicked, this, &FrmFiltri::CmdEsci_Click);
+    connect(ui->ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
+    connect(ui->CmdCalcolaFiltro, &QPushButton::clicked, this, &FrmFiltri::CmdCalcolaFiltro_Click);
+    connect(ui->CmdTrasferisci, &QPushButton::clicked, this, &FrmFiltri::CmdTrasferisci_Click);
+    connect(ui->CmdEsci, &QPushButton::clicked, this, &FrmFiltri::CmdEsci_Click);
 
     Form_Load();
     TxtFi[0]->setFocus();
 }
+
+FrmFiltri::~FrmFiltri() = default;
 
 void FrmFiltri::keyPressEvent(QKeyEvent *event)
 {
@@ -105,18 +109,18 @@ void FrmFiltri::keyPressEvent(QKeyEvent *event)
 void FrmFiltri::Form_Load()
 {
     NumFiltri = 2;
-    ui.LblErrore->hide();
+    ui->LblErrore->hide();
     MostraFrame();
     if (CheckFi()) {
         CalcolaFiltro();
     } else {
-        ui.LblErrore->show();
+        ui->LblErrore->show();
     }
 }
 
 void FrmFiltri::ScrNumFiltri_Change()
 {
-    NumFiltri = static_cast<std::int16_t>(ui.ScrNumFiltri->value());
+    NumFiltri = static_cast<std::int16_t>(ui->ScrNumFiltri->value());
     MostraFrame();
 }
 
@@ -126,7 +130,7 @@ void FrmFiltri::CmdCalcolaFiltro_Click()
     if (CheckFi()) {
         CalcolaFiltro();
     } else {
-        ui.LblErrore->show();
+        ui->LblErrore->show();
     }
 }
 
@@ -135,14 +139,7 @@ void FrmFiltri::CmdTrasferisci_Click()
     // The last successful computation is handed over as it stands: entries
     // edited since then are neither checked nor read.
     const TransferTexts testi = TransferValues(ProdottoX, NDTotale, DecimalSeparator());
-    if (lblNDPrincipale != nullptr) {
-        lblNDPrincipale->setText(FromCore(testi.densityText));
-    }
-    // Writing a new text runs the main window's change handler right here,
-    // which validates and recomputes as if the user had typed it.
-    if (txtXPrincipale != nullptr) {
-        txtXPrincipale->setText(FromCore(testi.factorText));
-    }
+    emit DatiTrasferiti(FromCore(testi.densityText), FromCore(testi.factorText));
     hide();
 }
 
@@ -150,7 +147,7 @@ void FrmFiltri::CmdEsci_Click() { hide(); }
 
 void FrmFiltri::MostraFrame()
 {
-    NumFiltri = static_cast<std::int16_t>(ui.ScrNumFiltri->value());
+    NumFiltri = static_cast<std::int16_t>(ui->ScrNumFiltri->value());
     // The first two frames are always in use.
     for (int k = 2; k < kFiltri; ++k) {
         Frame1[k]->setVisible(k < NumFiltri);
@@ -174,14 +171,14 @@ void FrmFiltri::CalcolaFiltro()
     if (!combinazione) {
         // The combined factor left the single range: the previous results
         // stay, as after an invalid entry.
-        ui.LblErrore->show();
+        ui->LblErrore->show();
         return;
     }
     ProdottoX = combinazione->factor;
     NDTotale = combinazione->density;
-    ui.LblXFiltri->setText(FromCore(combinazione->factorText));
-    ui.LblNDFiltri->setText(FromCore(combinazione->densityText));
-    ui.LblErrore->hide();
+    ui->LblXFiltri->setText(FromCore(combinazione->factorText));
+    ui->LblNDFiltri->setText(FromCore(combinazione->densityText));
+    ui->LblErrore->hide();
 }
 
 int FrmFiltri::LeggiFiltri(std::array<std::string, kFiltri> &testi, std::array<FilterEntry, kFiltri> &filtri) const

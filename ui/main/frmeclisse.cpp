@@ -1,4 +1,5 @@
 #include "frmeclisse.h"
+#include "ui_frmeclisse.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -41,9 +42,9 @@ QString TestoVisibile(QString message)
 
 }  // namespace
 
-FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
+FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::FrmEclisse>())
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
 
     // Fixed single border: minimizable, neither resizable nor maximizable.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -56,43 +57,45 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
     // The form can hold only whole point sizes; the window's sizes are
     // 8.25 and 9.75 points (11 and 13 px at 96 dpi).
     setFont(DefaultFont());
-    for (QLabel *label : {ui.LblNessunFiltro, ui.Label3}) {
-        QFont font = label->font();
-        font.setPointSizeF(9.75);
+    for (QLabel *label : {ui->LblNessunFiltro, ui->Label3}) {
+        QFont font = DefaultFont(9.75);
+        font.setUnderline(label->font().underline());
         label->setFont(font);
     }
-    for (QLabel *label : {ui.Label19, ui.LblFiltroSolare, ui.lblRisultato}) {
+    for (QLabel *label : {ui->Label19, ui->LblFiltroSolare, ui->lblRisultato}) {
         label->setFont(BoldFont());
     }
-    ui.LblErrore->setFont(ErrorFont());
-    ui.LblErrore->setForegroundRole(QPalette::Highlight);
+    ui->LblErrore->setFont(ErrorFont());
+    ui->LblErrore->setForegroundRole(QPalette::Highlight);
 
-    ui.Label19->setText(QString::fromUtf8(build::kCreditCaption));
-    ui.Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
+    ui->Label19->setText(QString::fromUtf8(build::kCreditCaption));
+    ui->Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
 
-    DrawGroupBoxFramesDirectly(this, {ui.FrameFiltro, ui.Frame6});
+    DrawGroupBoxFramesDirectly(this, {ui->FrameFiltro, ui->Frame6});
 
     LabelsBeneath(this);
-    LabelsBeneath(ui.FrameFiltro);
-    LabelsBeneath(ui.Frame6);
+    LabelsBeneath(ui->FrameFiltro);
+    LabelsBeneath(ui->Frame6);
 
-    connect(ui.TxtISO, &QLineEdit::textChanged, this, &FrmEclisse::TxtISO_Change);
-    connect(ui.TxtF, &QLineEdit::textChanged, this, &FrmEclisse::TxtF_Change);
-    connect(ui.TxtX, &QLineEdit::textChanged, this, &FrmEclisse::TxtX_Change);
-    connect(ui.OptEclParA, &QAbstractButton::clicked, this, &FrmEclisse::OptEclParA_Click);
-    connect(ui.OptEclParB, &QAbstractButton::clicked, this, &FrmEclisse::OptEclParB_Click);
-    connect(ui.OptProt, &QAbstractButton::clicked, this, &FrmEclisse::OptProt_Click);
-    connect(ui.OptCromosf, &QAbstractButton::clicked, this, &FrmEclisse::OptCromosf_Click);
-    connect(ui.OptBaily, &QAbstractButton::clicked, this, &FrmEclisse::OptBaily_Click);
-    connect(ui.OptRing, &QAbstractButton::clicked, this, &FrmEclisse::OptRing_Click);
-    connect(ui.OptCoronaInterna, &QAbstractButton::clicked, this, &FrmEclisse::OptCoronaInterna_Click);
-    connect(ui.OptCoronaEsterna, &QAbstractButton::clicked, this, &FrmEclisse::OptCoronaEsterna_Click);
-    connect(ui.Command2, &QAbstractButton::clicked, this, &FrmEclisse::Command2_Click);
-    connect(ui.CmdEsci, &QAbstractButton::clicked, this, &FrmEclisse::CmdEsci_Click);
+    connect(ui->TxtISO, &QLineEdit::textChanged, this, &FrmEclisse::TxtISO_Change);
+    connect(ui->TxtF, &QLineEdit::textChanged, this, &FrmEclisse::TxtF_Change);
+    connect(ui->TxtX, &QLineEdit::textChanged, this, &FrmEclisse::TxtX_Change);
+    connect(ui->OptEclParA, &QAbstractButton::clicked, this, &FrmEclisse::OptEclParA_Click);
+    connect(ui->OptEclParB, &QAbstractButton::clicked, this, &FrmEclisse::OptEclParB_Click);
+    connect(ui->OptProt, &QAbstractButton::clicked, this, &FrmEclisse::OptProt_Click);
+    connect(ui->OptCromosf, &QAbstractButton::clicked, this, &FrmEclisse::OptCromosf_Click);
+    connect(ui->OptBaily, &QAbstractButton::clicked, this, &FrmEclisse::OptBaily_Click);
+    connect(ui->OptRing, &QAbstractButton::clicked, this, &FrmEclisse::OptRing_Click);
+    connect(ui->OptCoronaInterna, &QAbstractButton::clicked, this, &FrmEclisse::OptCoronaInterna_Click);
+    connect(ui->OptCoronaEsterna, &QAbstractButton::clicked, this, &FrmEclisse::OptCoronaEsterna_Click);
+    connect(ui->Command2, &QAbstractButton::clicked, this, &FrmEclisse::Command2_Click);
+    connect(ui->CmdEsci, &QAbstractButton::clicked, this, &FrmEclisse::CmdEsci_Click);
 
-    ui.TxtISO->setFocus();
+    ui->TxtISO->setFocus();
     Form_Load();
 }
+
+FrmEclisse::~FrmEclisse() = default;
 
 QString FrmEclisse::MessaggioUscita()
 {
@@ -115,7 +118,7 @@ void FrmEclisse::closeEvent(QCloseEvent *event)
 void FrmEclisse::Form_Load()
 {
     CostanteFase = LookupPhase(Phase::OptEclParA).constant;
-    TestoX = ui.TxtX->text();
+    TestoX = ui->TxtX->text();
     if (!Check()) {
         Errore();
         return;
@@ -170,13 +173,24 @@ void FrmEclisse::OptCoronaEsterna_Click() { ScegliFase(Phase::OptCoronaEsterna);
 void FrmEclisse::Command2_Click()
 {
     if (frmFiltri == nullptr) {
-        frmFiltri = new FrmFiltri(ui.LblND, ui.TxtX, this);
+        frmFiltri = new FrmFiltri(this);
+        connect(frmFiltri, &FrmFiltri::DatiTrasferiti, this, &FrmEclisse::FrmFiltri_DatiTrasferiti);
     }
     // A window the user minimized comes back as it was before.
     frmFiltri->setWindowState(frmFiltri->windowState() & ~Qt::WindowMinimized);
     frmFiltri->show();
     frmFiltri->raise();
     frmFiltri->activateWindow();
+}
+
+void FrmEclisse::FrmFiltri_DatiTrasferiti(const QString &densita, const QString &fattore)
+{
+    // The density label first, then the factor box: writing a new text runs
+    // TxtX_Change right here, which validates and recomputes as if the user
+    // had typed it and rewrites the label; the same text raises no change
+    // and the label keeps the one-decimal density.
+    ui->LblND->setText(densita);
+    ui->TxtX->setText(fattore);
 }
 
 void FrmEclisse::CmdEsci_Click()
@@ -204,8 +218,8 @@ void FrmEclisse::ScegliFase(Phase phase)
     const PhaseInfo &info = LookupPhase(phase);
     const bool valid = Check();
     CostanteFase = info.constant;
-    ui.FrameFiltro->setVisible(info.usesFilter);
-    ui.LblFiltroSolare->setVisible(info.usesFilter);
+    ui->FrameFiltro->setVisible(info.usesFilter);
+    ui->LblFiltroSolare->setVisible(info.usesFilter);
     if (!valid) {
         Errore();
         return;
@@ -216,16 +230,16 @@ void FrmEclisse::ScegliFase(Phase phase)
     CalcolaTempo();
 }
 
-bool FrmEclisse::FaseParziale() const { return ui.OptEclParA->isChecked() || ui.OptEclParB->isChecked(); }
+bool FrmEclisse::FaseParziale() const { return ui->OptEclParA->isChecked() || ui->OptEclParB->isChecked(); }
 
 void FrmEclisse::CalcolaTempo()
 {
-    const QString iso = ui.TxtISO->text();
-    const QString f = ui.TxtF->text();
-    ui.LblErrore->hide();
+    const QString iso = ui->TxtISO->text();
+    const QString f = ui->TxtF->text();
+    ui->LblErrore->hide();
     if (!FaseParziale()) {
         TestoX = QStringLiteral("1");
-    } else if (TestoX != ui.TxtX->text()) {
+    } else if (TestoX != ui->TxtX->text()) {
         // A factor typed or transferred while another input was invalid was
         // not taken then; the time shown must belong to the factor in the box.
         CalcolaFiltroXND();
@@ -237,33 +251,33 @@ void FrmEclisse::CalcolaTempo()
         return;
     }
     TempoEsposizione = exposure->time;
-    ui.lblRisultato->setText(FromCore(exposure->text));
+    ui->lblRisultato->setText(FromCore(exposure->text));
 }
 
 void FrmEclisse::CalcolaFiltroXND()
 {
-    TestoX = ui.TxtX->text();
+    TestoX = ui->TxtX->text();
     const std::optional<std::string> density = FactorDensityText(ToCore(TestoX), DecimalSeparator());
     if (density) {
-        ui.LblND->setText(FromCore(*density));
+        ui->LblND->setText(FromCore(*density));
     }
 }
 
 void FrmEclisse::Errore()
 {
-    ui.LblErrore->show();
-    ui.lblRisultato->setText(QString());
+    ui->LblErrore->show();
+    ui->lblRisultato->setText(QString());
 }
 
 bool FrmEclisse::Check()
 {
-    const std::string iso = ToCore(ui.TxtISO->text());
+    const std::string iso = ToCore(ui->TxtISO->text());
     // A second separator in the ISO shows the error at once, whatever else
     // is wrong.
     if (!CheckVirgolePuntiTxtISO(iso)) {
-        ui.LblErrore->show();
+        ui->LblErrore->show();
     }
-    return ombrafot::Check(ToCore(ui.TxtF->text()), iso, ToCore(ui.TxtX->text()), DecimalSeparator());
+    return ombrafot::Check(ToCore(ui->TxtF->text()), iso, ToCore(ui->TxtX->text()), DecimalSeparator());
 }
 
 }  // namespace ombrafot

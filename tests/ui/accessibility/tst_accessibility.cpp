@@ -23,7 +23,11 @@
 
 #include "accessibility.h"
 #include "appfonts.h"
+#include "controls.h"
 #include "frmeclisse.h"
+#include "testlocale.h"
+
+using namespace ombrafot::testing;
 
 namespace {
 
@@ -75,8 +79,8 @@ private slots:
     void theErrorStateIsSent();
 
 private:
-    QWidget *Filtri();
-    QWidget *Finestra(bool filtri);
+    QWidget *FiltersWindow();
+    QWidget *Window(bool filters);
 
     ombrafot::FrmEclisse *main = nullptr;
 };
@@ -91,16 +95,6 @@ bool HeardName(const QString &object, const QString &name)
         }
     }
     return false;
-}
-
-QWidget *ShownFiltri()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("FrmFiltri") && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -119,6 +113,8 @@ void tst_Accessibility::initTestCase()
     platform->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(Record);
+    const QString mismatch = LocaleMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_Accessibility::init()
@@ -135,22 +131,21 @@ void tst_Accessibility::cleanup()
     main = nullptr;
 }
 
-QWidget *tst_Accessibility::Filtri()
+QWidget *tst_Accessibility::FiltersWindow()
 {
-    if (QWidget *window = ShownFiltri()) {
+    if (QWidget *window = ShownWindow(QStringLiteral("FrmFiltri"))) {
         return window;
     }
-    QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
-    return ShownFiltri();
+    return OpenFiltersWindow(main);
 }
 
-QWidget *tst_Accessibility::Finestra(bool filtri) { return filtri ? Filtri() : main; }
+QWidget *tst_Accessibility::Window(bool filters) { return filters ? FiltersWindow() : main; }
 
 void tst_Accessibility::windowsAreNamedByTheirTitles()
 {
     QCOMPARE(Accessible(main)->text(QAccessible::Name), QStringLiteral("Win Ombrafot v1.5"));
     QCOMPARE(Accessible(main)->role(), QAccessible::Window);
-    QWidget *filtri = Filtri();
+    QWidget *filtri = FiltersWindow();
     QVERIFY(filtri != nullptr);
     QCOMPARE(Accessible(filtri)->text(QAccessible::Name), QStringLiteral("Calcolo della densità con più filtri"));
     QCOMPARE(Accessible(filtri)->role(), QAccessible::Dialog);
@@ -166,8 +161,8 @@ void tst_Accessibility::focusableControls_data()
 
     const auto row = [](const char *sentence, bool filtri, const char *control, QAccessible::Role role,
                         const char *name, const char *description) {
-        QTest::addRow("%s", sentence) << filtri << QString::fromUtf8(control) << role << QString::fromUtf8(name)
-                                      << QString::fromUtf8(description);
+        // clang-format off
+        QTest::addRow("%s", sentence) << filtri << QString::fromUtf8(control) << role << QString::fromUtf8(name) << QString::fromUtf8(description);
     };
     row("the ISO box is named after its label", false, "TxtISO", QAccessible::EditableText, "ISO",
         "Sensibilità della pellicola");
@@ -188,14 +183,12 @@ void tst_Accessibility::focusableControls_data()
                                                                {"OptCoronaInterna", "Interno della corona"},
                                                                {"OptCoronaEsterna", "Esterno della corona"}};
     for (const auto &[control, caption] : fasi) {
-        QTest::addRow("the phase %s is read with its caption", control)
-            << false << QString::fromUtf8(control) << QAccessible::RadioButton << QString::fromUtf8(caption)
-            << QString();
+        QTest::addRow("the phase %s is read with its caption", control) << false << QString::fromUtf8(control) << QAccessible::RadioButton << QString::fromUtf8(caption) << QString();
     }
 
     for (int i = 0; i < kOrdinali.size(); ++i) {
-        QTest::addRow("filter entry %d is named after its frame, %s", i, qPrintable(kOrdinali.at(i)))
-            << true << QStringLiteral("TxtFi_%1").arg(i) << QAccessible::EditableText << kOrdinali.at(i) << QString();
+        QTest::addRow("filter entry %d is named after its frame, %s", i, qPrintable(kOrdinali.at(i))) << true << QStringLiteral("TxtFi_%1").arg(i) << QAccessible::EditableText << kOrdinali.at(i) << QString();
+        // clang-format on
     }
     row("the filter count is named after the caption its line leads to", true, "ScrNumFiltri", QAccessible::ScrollBar,
         "Scegli il numero dei filtri da utilizzare", "");
@@ -216,10 +209,9 @@ void tst_Accessibility::focusableControls()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QWidget *window = Finestra(filtri);
+    QWidget *window = Window(filtri);
     QVERIFY(window != nullptr);
-    auto *widget = window->findChild<QWidget *>(control);
-    QVERIFY2(widget != nullptr, qPrintable(control));
+    auto *widget = FindControl<QWidget>(window, control);
     QAccessibleInterface *iface = Accessible(widget);
     QVERIFY(iface != nullptr);
     QCOMPARE(iface->role(), role);
@@ -232,7 +224,7 @@ void tst_Accessibility::everyControlThatTakesTheFocusHasAName()
 {
     // Also catches a control added later and left unnamed.
     for (bool filtri : {false, true}) {
-        QWidget *window = Finestra(filtri);
+        QWidget *window = Window(filtri);
         QVERIFY(window != nullptr);
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             // Option buttons that are not the selected one of their group
@@ -253,24 +245,14 @@ void tst_Accessibility::readings_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("description");
-    QTest::addRow("the exposure time is read as 1/388 di secondo") << false << "lblRisultato"
-                                                                   << "1/388 di secondo"
-                                                                   << "Questo è il tempo da impostare sulla fotocamera";
-    QTest::addRow("the filter density is read as 5") << false << "LblND"
-                                                     << "5"
-                                                     << "Il fattore del filtro in Neutral Density";
-    QTest::addRow("the combined factor is read as 1000") << true << "LblXFiltri"
-                                                         << "1000"
-                                                         << "Fattore di esposizione = 10^ND";
-    QTest::addRow("the combined density is read as 3") << true << "LblNDFiltri"
-                                                       << "3"
-                                                       << "Fattore ND = LOG(X)";
-    QTest::addRow("the main window's error label says what it means") << false << "LblErrore"
-                                                                      << "Errore!!!"
-                                                                      << "Uno dei valori inseriti non è valido";
-    QTest::addRow("the multi-filter window's error label says what it means") << true << "LblErrore"
-                                                                              << "Errore!!!"
-                                                                              << "Uno dei valori inseriti non è valido";
+    // clang-format off
+    QTest::addRow("the exposure time is read as 1/388 di secondo") << false << "lblRisultato" << "1/388 di secondo" << "Questo è il tempo da impostare sulla fotocamera";
+    QTest::addRow("the filter density is read as 5") << false << "LblND" << "5" << "Il fattore del filtro in Neutral Density";
+    QTest::addRow("the combined factor is read as 1000") << true << "LblXFiltri" << "1000" << "Fattore di esposizione = 10^ND";
+    QTest::addRow("the combined density is read as 3") << true << "LblNDFiltri" << "3" << "Fattore ND = LOG(X)";
+    QTest::addRow("the main window's error label says what it means") << false << "LblErrore" << "Errore!!!" << "Uno dei valori inseriti non è valido";
+    QTest::addRow("the multi-filter window's error label says what it means") << true << "LblErrore" << "Errore!!!" << "Uno dei valori inseriti non è valido";
+    // clang-format on
 }
 
 void tst_Accessibility::readings()
@@ -279,10 +261,9 @@ void tst_Accessibility::readings()
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, description);
-    QWidget *window = Finestra(filtri);
+    QWidget *window = Window(filtri);
     QVERIFY(window != nullptr);
-    auto *widget = window->findChild<QLabel *>(label);
-    QVERIFY(widget != nullptr);
+    auto *widget = FindControl<QLabel>(window, label);
     // A label's accessible name would replace its text for the screen
     // reader: the text is what must be read, so the name stays empty.
     QVERIFY(widget->accessibleName().isEmpty());
@@ -299,22 +280,12 @@ void tst_Accessibility::aChangedResultIsSent_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("heard");
-    QTest::addRow("ISO 200 sends the new time 1/776 di secondo") << false << "TxtISO"
-                                                                 << "200"
-                                                                 << "lblRisultato"
-                                                                 << "1/776 di secondo";
-    QTest::addRow("a factor of 1000 sends the new density 3") << false << "TxtX"
-                                                              << "1000"
-                                                              << "LblND"
-                                                              << "3";
-    QTest::addRow("a factor of 1000 sends the new time 1/38842 di secondo") << false << "TxtX"
-                                                                            << "1000"
-                                                                            << "lblRisultato"
-                                                                            << "1/38842 di secondo";
-    QTest::addRow("a first filter of 1000, computed, sends the combined factor 10000") << true << "TxtFi_0"
-                                                                                       << "1000"
-                                                                                       << "LblXFiltri"
-                                                                                       << "10000";
+    // clang-format off
+    QTest::addRow("ISO 200 sends the new time 1/776 di secondo") << false << "TxtISO" << "200" << "lblRisultato" << "1/776 di secondo";
+    QTest::addRow("a factor of 1000 sends the new density 3") << false << "TxtX" << "1000" << "LblND" << "3";
+    QTest::addRow("a factor of 1000 sends the new time 1/38842 di secondo") << false << "TxtX" << "1000" << "lblRisultato" << "1/38842 di secondo";
+    QTest::addRow("a first filter of 1000, computed, sends the combined factor 10000") << true << "TxtFi_0" << "1000" << "LblXFiltri" << "10000";
+    // clang-format on
 }
 
 void tst_Accessibility::aChangedResultIsSent()
@@ -324,25 +295,25 @@ void tst_Accessibility::aChangedResultIsSent()
     QFETCH(QString, typed);
     QFETCH(QString, label);
     QFETCH(QString, heard);
-    QWidget *window = Finestra(filtri);
+    QWidget *window = Window(filtri);
     QVERIFY(window != nullptr);
-    auto *edit = window->findChild<QLineEdit *>(box);
+    auto *edit = FindControl<QLineEdit>(window, box);
     QVERIFY(edit != nullptr);
     edit->setFocus();
     edit->selectAll();
     Events().clear();
     QTest::keyClicks(edit, typed);
     if (filtri) {
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
     }
-    QCOMPARE(window->findChild<QLabel *>(label)->text(), heard);
+    QCOMPARE(FindControl<QLabel>(window, label)->text(), heard);
     QVERIFY2(HeardName(label, heard), qPrintable(label + QStringLiteral(" sent no change to ") + heard));
 }
 
 void tst_Accessibility::theErrorStateIsSent()
 {
-    auto *iso = main->findChild<QLineEdit *>(QStringLiteral("TxtISO"));
-    auto *errore = main->findChild<QLabel *>(QStringLiteral("LblErrore"));
+    auto *iso = FindControl<QLineEdit>(main, QStringLiteral("TxtISO"));
+    auto *errore = FindControl<QLabel>(main, QStringLiteral("LblErrore"));
     iso->setFocus();
     iso->selectAll();
     Events().clear();

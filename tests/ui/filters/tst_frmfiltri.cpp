@@ -1,5 +1,5 @@
-// The multi-filter window on its own, its transfer writing into a plain
-// label and text box that stand in for the main window's.
+// The multi-filter window on its own: its transfer is the signal it emits,
+// whoever receives it.
 
 #include <QtTest>
 
@@ -21,27 +21,16 @@
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "frmfiltri.h"
+#include "controls.h"
+#include "testlocale.h"
 #include "userinput.h"
 
 using ombrafot::FrmFiltri;
-using ombrafot::testing::Clicca;
-using ombrafot::testing::Scrivi;
+using namespace ombrafot::testing;
 
 namespace {
 
-// 15 twips are one pixel at 96 dpi; a fraction goes to the nearest pixel.
-int Px(int twips) { return qRound(twips / 15.0); }
-QRect Twips(int left, int top, int width, int height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
-
-// The golden values are written with a point; the window follows the
-// locale.
-QString Loc(QString text) { return text.replace(QLatin1Char('.'), QLocale().decimalPoint()); }
-
-// One filter as the user sets it: its entry and whether "ND" is chosen.
-struct Filtro {
-    QString testo;
-    bool nd;
-};
+int Px(int twips) { return TwipsToPixels(twips); }
 
 }  // namespace
 
@@ -77,88 +66,77 @@ private slots:
     void eachFrameKeepsItsOwnChoice();
     void arrowKeysMoveBetweenXAndND_data();
     void arrowKeysMoveBetweenXAndND();
-    void theTransferWritesLabelThenBoxThenHides_data();
-    void theTransferWritesLabelThenBoxThenHides();
-    void theTransferOfTheTextAlreadyThereRaisesNoChange();
+    void theTransferHandsOverDensityAndFactorThenHides_data();
+    void theTransferHandsOverDensityAndFactorThenHides();
+    void everyTransferHandsTheTextsOverAgain();
     void theTransferUsesTheLastSuccessfulComputation();
     void chiudiHidesAndKeepsEverything();
     void theCloseBoxDestroysTheWindow();
 
 private:
-    template <typename T> T *Find(const QString &name) const
-    {
-        T *w = finestra->findChild<T *>(name);
-        if (w == nullptr) {
-            qFatal("no control named %s", qPrintable(name));
-        }
-        return w;
-    }
+    template <typename T> T *Find(const QString &name) const { return FindControl<T>(finestra, name); }
     QLineEdit *TxtFi(int i) const { return Find<QLineEdit>(QStringLiteral("TxtFi_%1").arg(i)); }
     QRadioButton *OptFX(int i) const { return Find<QRadioButton>(QStringLiteral("OptFX_%1").arg(i)); }
     QRadioButton *OptFND(int i) const { return Find<QRadioButton>(QStringLiteral("OptFND_%1").arg(i)); }
     QGroupBox *Frame1(int i) const { return Find<QGroupBox>(QStringLiteral("Frame1_%1").arg(i)); }
     QScrollBar *Scr() const { return Find<QScrollBar>(QStringLiteral("ScrNumFiltri")); }
-    QLabel *Etichetta(const char *name) const { return Find<QLabel>(QString::fromLatin1(name)); }
-    QPushButton *Pulsante(const char *name) const { return Find<QPushButton>(QString::fromLatin1(name)); }
+    QLabel *Label(const char *name) const { return Find<QLabel>(QString::fromLatin1(name)); }
+    QPushButton *Button(const char *name) const { return Find<QPushButton>(QString::fromLatin1(name)); }
 
-    void Apri();
-    void ScegliNumero(int n) const;
-    void Imposta(const QList<Filtro> &filtri) const;
+    void Open();
+    void ChooseNumber(int n) const;
+    void SetFilters(const QList<FilterSetting> &filtri) const;
 
-    std::unique_ptr<QWidget> principale;
-    QLabel *lblND = nullptr;
-    QLineEdit *txtX = nullptr;
+    // The transfers emitted since the window was opened: the density and
+    // the factor of each.
+    QList<QStringList> Transfers() const;
+
     QPointer<FrmFiltri> finestra;
+    std::unique_ptr<QSignalSpy> trasferimenti;
 };
 
 void tst_FrmFiltri::initTestCase() { ombrafot::InstallFonts(); }
 
-void tst_FrmFiltri::init()
-{
-    // A stand-in for the main window: the owner of the label and the box
-    // that the transfer writes.
-    principale = std::make_unique<QWidget>();
-    principale->setGeometry(70, 52, 300, 100);
-    lblND = new QLabel(QStringLiteral("5"), principale.get());
-    txtX = new QLineEdit(QStringLiteral("100000"), principale.get());
-    txtX->move(0, 40);
-    principale->show();
-    QVERIFY(QTest::qWaitForWindowExposed(principale.get()));
-    Apri();
-}
+void tst_FrmFiltri::init() { Open(); }
 
 void tst_FrmFiltri::cleanup()
 {
-    principale.reset();
-    QVERIFY(finestra.isNull());
+    trasferimenti.reset();
+    delete finestra;
 }
 
-void tst_FrmFiltri::Apri()
+void tst_FrmFiltri::Open()
 {
-    finestra = new FrmFiltri(lblND, txtX, principale.get());
+    finestra = new FrmFiltri();
+    trasferimenti = std::make_unique<QSignalSpy>(finestra, &FrmFiltri::DatiTrasferiti);
     finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(finestra));
     finestra->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(finestra));
 }
 
-void tst_FrmFiltri::ScegliNumero(int n) const { ombrafot::testing::ScegliNumero(Scr(), n); }
-
-void tst_FrmFiltri::Imposta(const QList<Filtro> &filtri) const
+QList<QStringList> tst_FrmFiltri::Transfers() const
 {
-    ScegliNumero(static_cast<int>(filtri.size()));
-    for (int i = 0; i < filtri.size(); ++i) {
-        Scrivi(TxtFi(i), Loc(filtri[i].testo));
-        Clicca(filtri[i].nd ? OptFND(i) : OptFX(i));
+    QList<QStringList> elenco;
+    for (const QList<QVariant> &argomenti : *trasferimenti) {
+        elenco.append({argomenti.at(0).toString(), argomenti.at(1).toString()});
     }
+    return elenco;
+}
+
+void tst_FrmFiltri::ChooseNumber(int n) const { StepTo(Scr(), n); }
+
+void tst_FrmFiltri::SetFilters(const QList<FilterSetting> &filtri) const
+{
+    ombrafot::testing::SetFilters(finestra, filtri);
 }
 
 void tst_FrmFiltri::theLocaleIsTheOneAskedFor()
 {
     // The CTest entry that runs this under an Italian locale says so; a
     // silent fallback to the point would let the comma cases pass unseen.
-    const QString expected = qEnvironmentVariable("OMBRAFOT_EXPECTED_SEPARATOR", QStringLiteral("."));
-    QCOMPARE(QLocale().decimalPoint(), expected);
+    const QString mismatch = LocaleMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_FrmFiltri::firstOpeningShowsTheDefaultsComputed()
@@ -191,13 +169,13 @@ void tst_FrmFiltri::firstOpeningShowsTheDefaultsComputed()
     QCOMPARE(Scr()->orientation(), Qt::Vertical);
     QVERIFY(!Scr()->invertedAppearance());
 
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
-    QVERIFY(!Etichetta("LblErrore")->isVisible());
-    QCOMPARE(Etichetta("LblErrore")->text(), QStringLiteral("Errore!!!"));
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
+    QVERIFY(!Label("LblErrore")->isVisible());
+    QCOMPARE(Label("LblErrore")->text(), QStringLiteral("Errore!!!"));
 
     QCOMPARE(QApplication::focusWidget(), TxtFi(0));
-    QVERIFY(Pulsante("CmdCalcolaFiltro")->isDefault());
+    QVERIFY(Button("CmdCalcolaFiltro")->isDefault());
 }
 
 void tst_FrmFiltri::theWindowIsFixedMinimizableAndHasItsOwnIcon()
@@ -227,44 +205,28 @@ void tst_FrmFiltri::theControlsStandWhereTheTwipsPutThem_data()
     QTest::addColumn<QString>("contenitore");
     QTest::addColumn<QRect>("rettangolo");
 
-    QTest::addRow("the credit box") << "Frame6"
-                                    << "FrmFiltri" << Twips(4920, 5880, 3012, 612);
-    QTest::addRow("the credit line inside it") << "Label19"
-                                               << "Frame6" << Twips(240, 240, 2655, 255);
-    QTest::addRow("Chiudi") << "CmdEsci"
-                            << "FrmFiltri" << Twips(960, 5760, 1215, 495);
-    QTest::addRow("the transfer button") << "CmdTrasferisci"
-                                         << "FrmFiltri" << Twips(360, 2160, 2055, 735);
-    QTest::addRow("the default button") << "CmdCalcolaFiltro"
-                                        << "FrmFiltri" << Twips(360, 1200, 2055, 735);
-    QTest::addRow("the scroll bar") << "ScrNumFiltri"
-                                    << "FrmFiltri" << Twips(3240, 240, 255, 5055);
-    QTest::addRow("the count's caption") << "Label4"
-                                         << "FrmFiltri" << Twips(5160, 5640, 2535, 255);
-    QTest::addRow("the ND caption") << "Label3"
-                                    << "FrmFiltri" << Twips(1800, 4440, 1095, 375);
-    QTest::addRow("the factor caption") << "Label2"
-                                        << "FrmFiltri" << Twips(240, 4320, 1095, 495);
-    QTest::addRow("the bordered title") << "Label1"
-                                        << "FrmFiltri" << Twips(120, 120, 2535, 735);
-    QTest::addRow("the density result") << "LblNDFiltri"
-                                        << "FrmFiltri" << Twips(1800, 4920, 1095, 495);
-    QTest::addRow("the error label") << "LblErrore"
-                                     << "FrmFiltri" << Twips(480, 3120, 1815, 735);
-    QTest::addRow("the factor result") << "LblXFiltri"
-                                       << "FrmFiltri" << Twips(240, 4920, 1095, 495);
+    // clang-format off
+    QTest::addRow("the credit box") << "Frame6" << "FrmFiltri" << Twips(4920, 5880, 3012, 612);
+    QTest::addRow("the credit line inside it") << "Label19" << "Frame6" << Twips(240, 240, 2655, 255);
+    QTest::addRow("Chiudi") << "CmdEsci" << "FrmFiltri" << Twips(960, 5760, 1215, 495);
+    QTest::addRow("the transfer button") << "CmdTrasferisci" << "FrmFiltri" << Twips(360, 2160, 2055, 735);
+    QTest::addRow("the default button") << "CmdCalcolaFiltro" << "FrmFiltri" << Twips(360, 1200, 2055, 735);
+    QTest::addRow("the scroll bar") << "ScrNumFiltri" << "FrmFiltri" << Twips(3240, 240, 255, 5055);
+    QTest::addRow("the count's caption") << "Label4" << "FrmFiltri" << Twips(5160, 5640, 2535, 255);
+    QTest::addRow("the ND caption") << "Label3" << "FrmFiltri" << Twips(1800, 4440, 1095, 375);
+    QTest::addRow("the factor caption") << "Label2" << "FrmFiltri" << Twips(240, 4320, 1095, 495);
+    QTest::addRow("the bordered title") << "Label1" << "FrmFiltri" << Twips(120, 120, 2535, 735);
+    QTest::addRow("the density result") << "LblNDFiltri" << "FrmFiltri" << Twips(1800, 4920, 1095, 495);
+    QTest::addRow("the error label") << "LblErrore" << "FrmFiltri" << Twips(480, 3120, 1815, 735);
+    QTest::addRow("the factor result") << "LblXFiltri" << "FrmFiltri" << Twips(240, 4920, 1095, 495);
     // A line covers its first point and stops short of its last.
-    QTest::addRow("Line2 runs down from (3360, 5400) to (3360, 5760)")
-        << "Line2"
-        << "FrmFiltri" << QRect(Px(3360), Px(5400), 1, Px(5760) - Px(5400));
-    QTest::addRow("Line1 runs right from (3360, 5760) to (5040, 5760)")
-        << "Line1"
-        << "FrmFiltri" << QRect(Px(3360), Px(5760), Px(5040) - Px(3360), 1);
+    QTest::addRow("Line2 runs down from (3360, 5400) to (3360, 5760)") << "Line2" << "FrmFiltri" << QRect(Px(3360), Px(5400), 1, Px(5760) - Px(5400));
+    QTest::addRow("Line1 runs right from (3360, 5760) to (5040, 5760)") << "Line1" << "FrmFiltri" << QRect(Px(3360), Px(5760), Px(5040) - Px(3360), 1);
     const int left[] = {3720, 3720, 3720, 3720, 6600, 6600, 6600, 6600};
     const int top[] = {120, 1440, 2760, 4080, 120, 1440, 2760, 4080};
     for (int i = 0; i < 8; ++i) {
-        QTest::addRow("filter frame %d", i)
-            << QStringLiteral("Frame1_%1").arg(i) << "FrmFiltri" << Twips(left[i], top[i], 2655, 1215);
+        QTest::addRow("filter frame %d", i) << QStringLiteral("Frame1_%1").arg(i) << "FrmFiltri" << Twips(left[i], top[i], 2655, 1215);
+        // clang-format on
     }
 }
 
@@ -318,56 +280,54 @@ void tst_FrmFiltri::fontsAndCaptions()
         QVERIFY2(!w->font().bold(), qPrintable(w->objectName()));
     }
     // The credit line is bold, and drawn in a face that really is bold.
-    const QFont credito = Etichetta("Label19")->font();
+    const QFont credito = Label("Label19")->font();
     QCOMPARE(credito, ombrafot::BoldFont());
     QCOMPARE(credito.pointSizeF(), 8.25);
     QVERIFY(QFontInfo(credito).bold());
-    const QFont errore = Etichetta("LblErrore")->font();
+    const QFont errore = Label("LblErrore")->font();
     QCOMPARE(errore.family(), ombrafot::ErrorFont().family());
     QCOMPARE(errore.pointSizeF(), 24.0);
     QVERIFY(errore.bold() && errore.italic() && errore.underline());
-    QCOMPARE(Etichetta("LblErrore")->foregroundRole(), QPalette::Highlight);
+    QCOMPARE(Label("LblErrore")->foregroundRole(), QPalette::Highlight);
 
-    QCOMPARE(Pulsante("CmdCalcolaFiltro")->text(), QStringLiteral("Calcola valore dei filtri"));
-    QCOMPARE(Pulsante("CmdCalcolaFiltro")->toolTip(),
+    QCOMPARE(Button("CmdCalcolaFiltro")->text(), QStringLiteral("Calcola valore dei filtri"));
+    QCOMPARE(Button("CmdCalcolaFiltro")->toolTip(),
              QStringLiteral("Calcola il fattore di esposizione e il fattore Neutral Density"));
-    QCOMPARE(Pulsante("CmdTrasferisci")->text(),
-             QStringLiteral("Chiudi e trasferisci i dati nel programma principale"));
-    QCOMPARE(Pulsante("CmdTrasferisci")->toolTip(),
-             QStringLiteral("Trasferisci il fattore di esposizione in Ombrafot"));
-    QCOMPARE(Pulsante("CmdEsci")->text(), QStringLiteral("Chiudi"));
-    QCOMPARE(Pulsante("CmdEsci")->toolTip(), QStringLiteral("Chiudi questa form"));
-    QCOMPARE(Etichetta("Label1")->text(),
+    QCOMPARE(Button("CmdTrasferisci")->text(), QStringLiteral("Chiudi e trasferisci i dati nel programma principale"));
+    QCOMPARE(Button("CmdTrasferisci")->toolTip(), QStringLiteral("Trasferisci il fattore di esposizione in Ombrafot"));
+    QCOMPARE(Button("CmdEsci")->text(), QStringLiteral("Chiudi"));
+    QCOMPARE(Button("CmdEsci")->toolTip(), QStringLiteral("Chiudi questa form"));
+    QCOMPARE(Label("Label1")->text(),
              QStringLiteral("Utility per calcolare il fattore di esposizione (X) e il fattore ND con l'utilizzo di 2 "
                             "o più filtri"));
-    QCOMPARE(Etichetta("Label2")->text(), QStringLiteral("Fattore di esposizione"));
-    QCOMPARE(Etichetta("Label3")->text(), QStringLiteral("Fattore ND"));
-    QCOMPARE(Etichetta("Label4")->text(), QStringLiteral("Scegli il numero dei filtri da utilizzare"));
-    QCOMPARE(Etichetta("LblXFiltri")->toolTip(), QStringLiteral("= 10^ND"));
-    QCOMPARE(Etichetta("LblNDFiltri")->toolTip(), QStringLiteral("= LOG(X)"));
-    QCOMPARE(Etichetta("Label19")->text(), QString::fromUtf8(ombrafot::build::kCreditCaption));
-    QCOMPARE(Etichetta("Label19")->toolTip(), QString::fromUtf8(ombrafot::build::kCreditTooltip));
+    QCOMPARE(Label("Label2")->text(), QStringLiteral("Fattore di esposizione"));
+    QCOMPARE(Label("Label3")->text(), QStringLiteral("Fattore ND"));
+    QCOMPARE(Label("Label4")->text(), QStringLiteral("Scegli il numero dei filtri da utilizzare"));
+    QCOMPARE(Label("LblXFiltri")->toolTip(), QStringLiteral("= 10^ND"));
+    QCOMPARE(Label("LblNDFiltri")->toolTip(), QStringLiteral("= LOG(X)"));
+    QCOMPARE(Label("Label19")->text(), QString::fromUtf8(ombrafot::build::kCreditCaption));
+    QCOMPARE(Label("Label19")->toolTip(), QString::fromUtf8(ombrafot::build::kCreditTooltip));
     QCOMPARE(Find<QGroupBox>("Frame6")->title(), QString());
 
     // Bordered: the title and the two results; centred: the title and the
     // two captions above the results.
     for (const char *name : {"Label1", "LblXFiltri", "LblNDFiltri"}) {
-        QVERIFY2(Etichetta(name)->frameShape() != QFrame::NoFrame, name);
+        QVERIFY2(Label(name)->frameShape() != QFrame::NoFrame, name);
     }
     for (const char *name : {"Label2", "Label3", "Label4", "LblErrore", "Label19"}) {
-        QVERIFY2(Etichetta(name)->frameShape() == QFrame::NoFrame, name);
+        QVERIFY2(Label(name)->frameShape() == QFrame::NoFrame, name);
     }
     for (const char *name : {"Label1", "Label2", "Label3"}) {
-        QVERIFY2(Etichetta(name)->alignment().testFlag(Qt::AlignHCenter), name);
+        QVERIFY2(Label(name)->alignment().testFlag(Qt::AlignHCenter), name);
     }
     for (const char *name : {"Label4", "LblXFiltri", "LblNDFiltri"}) {
-        QVERIFY2(Etichetta(name)->alignment().testFlag(Qt::AlignLeft), name);
+        QVERIFY2(Label(name)->alignment().testFlag(Qt::AlignLeft), name);
     }
 }
 
 void tst_FrmFiltri::everyCaptionFitsItsControl()
 {
-    ScegliNumero(8);
+    ChooseNumber(8);
     for (QLabel *l : finestra->findChildren<QLabel *>()) {
         const QRect area = l->contentsRect();
         const QRect testo = l->fontMetrics().boundingRect(area, int(l->alignment()) | Qt::TextWordWrap, l->text());
@@ -380,7 +340,7 @@ void tst_FrmFiltri::everyCaptionFitsItsControl()
                                                       .arg(QFontInfo(l->font()).family())));
     }
     // "Errore!!!" is one word: it cannot wrap, and its slanted ink must fit.
-    QLabel *errore = Etichetta("LblErrore");
+    QLabel *errore = Label("LblErrore");
     const QRect inchiostro = errore->fontMetrics().tightBoundingRect(errore->text());
     QVERIFY2(inchiostro.width() <= errore->contentsRect().width(), qPrintable(QString::number(inchiostro.width())));
     for (QPushButton *b : finestra->findChildren<QPushButton *>()) {
@@ -413,9 +373,9 @@ void tst_FrmFiltri::theLinesAndTheErrorAreDrawnInTheirColours()
     QVERIFY(finestraImg.pixelColor(Px(4200), Px(5760) + 1) != testo);
     QVERIFY(finestraImg.pixelColor(Px(4200), Px(5760) - 1) != testo);
 
-    Scrivi(TxtFi(0), QString());
-    Clicca(Pulsante("CmdCalcolaFiltro"));
-    QLabel *errore = Etichetta("LblErrore");
+    TypeOver(TxtFi(0), QString());
+    Click(Button("CmdCalcolaFiltro"));
+    QLabel *errore = Label("LblErrore");
     QVERIFY(errore->isVisible());
     const QImage img = errore->grab().toImage();
     const QColor evidenziato = errore->palette().color(QPalette::Highlight);
@@ -430,7 +390,7 @@ void tst_FrmFiltri::theLinesAndTheErrorAreDrawnInTheirColours()
 
 void tst_FrmFiltri::theScrollBarShowsAndHidesFrames()
 {
-    ScegliNumero(5);
+    ChooseNumber(5);
     QCOMPARE(Scr()->value(), 5);
     const QStringList titoli{QStringLiteral("Terzo filtro"), QStringLiteral("Quarto filtro"),
                              QStringLiteral("Quinto filtro")};
@@ -445,13 +405,13 @@ void tst_FrmFiltri::theScrollBarShowsAndHidesFrames()
     }
     // Changing the count computes nothing; three X filters of 1 leave the
     // product as it was.
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
-    Clicca(Pulsante("CmdCalcolaFiltro"));
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
-    QVERIFY(!Etichetta("LblErrore")->isVisible());
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+    Click(Button("CmdCalcolaFiltro"));
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
+    QVERIFY(!Label("LblErrore")->isVisible());
 
-    ScegliNumero(8);
+    ChooseNumber(8);
     for (int i = 0; i < 8; ++i) {
         QVERIFY(Frame1(i)->isVisible());
     }
@@ -463,7 +423,7 @@ void tst_FrmFiltri::theScrollBarShowsAndHidesFrames()
     }
     QVERIFY(Frame1(4)->x() > Frame1(0)->x() + Frame1(0)->width());
 
-    ScegliNumero(2);
+    ChooseNumber(2);
     QVERIFY(Frame1(0)->isVisible());
     QVERIFY(Frame1(1)->isVisible());
     for (int i = 2; i < 8; ++i) {
@@ -521,51 +481,34 @@ void tst_FrmFiltri::theScrollBarMovesByOneAndNotWhileDragged()
 
 void tst_FrmFiltri::combinationsThroughTheWindow_data()
 {
-    QTest::addColumn<QList<Filtro>>("filtri");
+    QTest::addColumn<QList<FilterSetting>>("filtri");
     QTest::addColumn<QString>("fattore");
     QTest::addColumn<QString>("densita");
 
-    QTest::addRow("two ND filters of 0.3 give 3.981072 and 0.6")
-        << QList<Filtro>{{"0.3", true}, {"0.3", true}} << "3.981072"
-        << "0.6";
-    QTest::addRow("two ND filters of 6.1 give 1.584892E+12 and 12.19, not 12.2")
-        << QList<Filtro>{{"6.1", true}, {"6.1", true}} << "1.584892E+12"
-        << "12.19";
-    QTest::addRow("X 1 with ND 0.32 gives 0.31, not 0.32") << QList<Filtro>{{"1", false}, {"0.32", true}} << "2.089296"
-                                                           << "0.31";
-    QTest::addRow("X 1 with ND 0.4 gives 0.39") << QList<Filtro>{{"1", false}, {"0.4", true}} << "2.511886"
-                                                << "0.39";
-    QTest::addRow("ND 6.1 with X 1 gives 1258925 and 6.09") << QList<Filtro>{{"6.1", true}, {"1", false}} << "1258925"
-                                                            << "6.09";
-    QTest::addRow("three ND filters of 4 give 1E+12 and 12")
-        << QList<Filtro>{{"4", true}, {"4", true}, {"4", true}} << "1E+12"
-        << "12";
-    QTest::addRow("X 100 with X 100000 is written in exponent form")
-        << QList<Filtro>{{"100", false}, {"100000", false}} << "1E+07"
-        << "7";
-    QTest::addRow("six X filters of 1000000 and one of 340 still fit a single")
-        << QList<Filtro>{{"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false},
-                         {"1000000", false}, {"1000000", false}, {"340", false}}
-        << "3.4E+38"
-        << "38.53";
-    QTest::addRow("eight filters at the bounds X 1 and ND 0 give 1 and 0")
-        << QList<Filtro>{{"1", false}, {"0", true}, {"1", false}, {"0", true},
-                         {"1", false}, {"0", true}, {"1", false}, {"0", true}}
-        << "1"
-        << "0";
+    // clang-format off
+    QTest::addRow("two ND filters of 0.3 give 3.981072 and 0.6") << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "3.981072" << "0.6";
+    QTest::addRow("two ND filters of 6.1 give 1.584892E+12 and 12.19, not 12.2") << QList<FilterSetting>{{"6.1", true}, {"6.1", true}} << "1.584892E+12" << "12.19";
+    QTest::addRow("X 1 with ND 0.32 gives 0.31, not 0.32") << QList<FilterSetting>{{"1", false}, {"0.32", true}} << "2.089296" << "0.31";
+    QTest::addRow("X 1 with ND 0.4 gives 0.39") << QList<FilterSetting>{{"1", false}, {"0.4", true}} << "2.511886" << "0.39";
+    QTest::addRow("ND 6.1 with X 1 gives 1258925 and 6.09") << QList<FilterSetting>{{"6.1", true}, {"1", false}} << "1258925" << "6.09";
+    QTest::addRow("three ND filters of 4 give 1E+12 and 12") << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12" << "12";
+    QTest::addRow("X 100 with X 100000 is written in exponent form") << QList<FilterSetting>{{"100", false}, {"100000", false}} << "1E+07" << "7";
+    QTest::addRow("six X filters of 1000000 and one of 340 still fit a single") << QList<FilterSetting>{{"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"340", false}} << "3.4E+38" << "38.53";
+    QTest::addRow("eight filters at the bounds X 1 and ND 0 give 1 and 0") << QList<FilterSetting>{{"1", false}, {"0", true}, {"1", false}, {"0", true}, {"1", false}, {"0", true}, {"1", false}, {"0", true}} << "1" << "0";
+    // clang-format on
 }
 
 void tst_FrmFiltri::combinationsThroughTheWindow()
 {
-    QFETCH(QList<Filtro>, filtri);
+    QFETCH(QList<FilterSetting>, filtri);
     QFETCH(QString, fattore);
     QFETCH(QString, densita);
 
-    Imposta(filtri);
+    SetFilters(filtri);
     QTest::keyClick(TxtFi(0), Qt::Key_Return);
-    QCOMPARE(Etichetta("LblXFiltri")->text(), Loc(fattore));
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), Loc(densita));
-    QVERIFY(!Etichetta("LblErrore")->isVisible());
+    QCOMPARE(Label("LblXFiltri")->text(), Loc(fattore));
+    QCOMPARE(Label("LblNDFiltri")->text(), Loc(densita));
+    QVERIFY(!Label("LblErrore")->isVisible());
 }
 
 void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
@@ -576,6 +519,7 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
     QTest::addColumn<bool>("nd");
     QTest::addColumn<bool>("errore");
 
+    // clang-format off
     QTest::addRow("an empty entry in a shown frame is an error") << 3 << 2 << "" << false << true;
     QTest::addRow("an empty entry in a hidden frame is ignored") << 2 << 5 << "" << false << false;
     QTest::addRow("an empty first entry is an error") << 2 << 0 << "" << false << true;
@@ -590,6 +534,7 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
     QTest::addRow("a wrong entry in the last frame in use is an error") << 8 << 7 << "0" << false << true;
     QTest::addRow("seven X filters of 1000000 leave the single range") << 7 << 6 << "1000000" << false << true;
     QTest::addRow("an ND filter of 6.1 passes") << 2 << 1 << "6.1" << true << false;
+    // clang-format on
 }
 
 void tst_FrmFiltri::onlyTheFramesInUseAreChecked()
@@ -601,44 +546,44 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked()
     QFETCH(bool, errore);
 
     if (QTest::currentDataTag() == QByteArray("seven X filters of 1000000 leave the single range")) {
-        ScegliNumero(7);
+        ChooseNumber(7);
         for (int i = 0; i < 7; ++i) {
-            Scrivi(TxtFi(i), QStringLiteral("1000000"));
-            Clicca(OptFX(i));
+            TypeOver(TxtFi(i), QStringLiteral("1000000"));
+            Click(OptFX(i));
         }
     } else {
         // The wrong entry is made while its frame is shown, then the count
         // is set.
-        ScegliNumero(8);
+        ChooseNumber(8);
         const bool altroSeparatore = testo.contains(QLatin1Char(','));
-        Scrivi(TxtFi(filtro),
-               altroSeparatore && QLocale().decimalPoint() == QStringLiteral(",") ? QStringLiteral("1.5") : Loc(testo));
-        Clicca(nd ? OptFND(filtro) : OptFX(filtro));
-        ScegliNumero(numero);
+        TypeOver(TxtFi(filtro),
+                 altroSeparatore && DecimalPoint() == QStringLiteral(",") ? QStringLiteral("1.5") : Loc(testo));
+        Click(nd ? OptFND(filtro) : OptFX(filtro));
+        ChooseNumber(numero);
     }
-    Clicca(Pulsante("CmdCalcolaFiltro"));
+    Click(Button("CmdCalcolaFiltro"));
 
-    QCOMPARE(Etichetta("LblErrore")->isVisible(), errore);
+    QCOMPARE(Label("LblErrore")->isVisible(), errore);
     if (errore) {
         // The previous results stay.
-        QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
-        QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
+        QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+        QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
         // Fixing the entry and computing again leaves the error state.
-        Scrivi(TxtFi(filtro), QStringLiteral("1"));
-        Clicca(Pulsante("CmdCalcolaFiltro"));
-        QVERIFY(!Etichetta("LblErrore")->isVisible());
+        TypeOver(TxtFi(filtro), QStringLiteral("1"));
+        Click(Button("CmdCalcolaFiltro"));
+        QVERIFY(!Label("LblErrore")->isVisible());
     }
 }
 
 void tst_FrmFiltri::editingComputesNothing()
 {
-    Scrivi(TxtFi(0), QString());
-    Clicca(OptFX(1));
-    ScegliNumero(3);
-    Scrivi(TxtFi(2), QStringLiteral("x"));
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("3"));
-    QVERIFY(!Etichetta("LblErrore")->isVisible());
+    TypeOver(TxtFi(0), QString());
+    Click(OptFX(1));
+    ChooseNumber(3);
+    TypeOver(TxtFi(2), QStringLiteral("x"));
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
+    QVERIFY(!Label("LblErrore")->isVisible());
 }
 
 void tst_FrmFiltri::enterPressesTheDefaultButton_data()
@@ -647,12 +592,14 @@ void tst_FrmFiltri::enterPressesTheDefaultButton_data()
     QTest::addColumn<bool>("calcola");
     QTest::addColumn<bool>("visibile");
 
+    // clang-format off
     QTest::addRow("Enter in the first entry computes") << "TxtFi_0" << true << true;
     QTest::addRow("Enter in the second entry computes") << "TxtFi_1" << true << true;
     QTest::addRow("Enter on an option button computes") << "OptFND_1" << true << true;
     QTest::addRow("Enter on the scroll bar computes") << "ScrNumFiltri" << true << true;
     QTest::addRow("Enter on Chiudi presses Chiudi") << "CmdEsci" << false << false;
     QTest::addRow("Enter on the transfer button transfers") << "CmdTrasferisci" << false << false;
+    // clang-format on
 }
 
 void tst_FrmFiltri::enterPressesTheDefaultButton()
@@ -662,25 +609,25 @@ void tst_FrmFiltri::enterPressesTheDefaultButton()
     QFETCH(bool, visibile);
 
     // 100 × 10 = 1000 is the result already shown: ND 2 makes it 10000.
-    Scrivi(TxtFi(1), QStringLiteral("2"));
+    TypeOver(TxtFi(1), QStringLiteral("2"));
     auto *w = Find<QWidget>(controllo);
     w->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), w);
     QTest::keyClick(w, Qt::Key_Return);
 
     QCOMPARE(finestra->isVisible(), visibile);
-    QCOMPARE(Etichetta("LblXFiltri")->text(), calcola ? QStringLiteral("10000") : QStringLiteral("1000"));
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), calcola ? QStringLiteral("4") : QStringLiteral("3"));
+    QCOMPARE(Label("LblXFiltri")->text(), calcola ? QStringLiteral("10000") : QStringLiteral("1000"));
+    QCOMPARE(Label("LblNDFiltri")->text(), calcola ? QStringLiteral("4") : QStringLiteral("3"));
     if (controllo == QStringLiteral("CmdTrasferisci")) {
-        QCOMPARE(txtX->text(), QStringLiteral("1000"));
+        QCOMPARE(Transfers(), (QList<QStringList>{{"3", "1000"}}));
     } else {
-        QCOMPARE(txtX->text(), QStringLiteral("100000"));
+        QCOMPARE(Transfers(), QList<QStringList>());
     }
 }
 
 void tst_FrmFiltri::escapeClosesNothing()
 {
-    Scrivi(TxtFi(0), QStringLiteral("1000"));
+    TypeOver(TxtFi(0), QStringLiteral("1000"));
     for (const char *name : {"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro"}) {
         auto *w = Find<QWidget>(QString::fromLatin1(name));
         w->setFocus(Qt::TabFocusReason);
@@ -691,8 +638,8 @@ void tst_FrmFiltri::escapeClosesNothing()
     QVERIFY(!finestra.isNull());
     QVERIFY(finestra->isVisible());
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("1000"));
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
-    QCOMPARE(txtX->text(), QStringLiteral("100000"));
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Transfers(), QList<QStringList>());
 }
 
 void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
@@ -701,22 +648,12 @@ void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
     QTest::addColumn<bool>("ndPrimo");
     QTest::addColumn<QStringList>("ordine");
 
-    QTest::addRow("two frames: the first entry before its pair, the second pair before its entry")
-        << 2 << false << QStringList{"TxtFi_0", "ScrNumFiltri",   "OptFX_0", "CmdCalcolaFiltro", "OptFND_1",
-                                     "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
-    QTest::addRow("ND chosen in the first frame: Tab lands on ND")
-        << 2 << true << QStringList{"TxtFi_0", "ScrNumFiltri",   "OptFND_0", "CmdCalcolaFiltro", "OptFND_1",
-                                    "TxtFi_1", "CmdTrasferisci", "CmdEsci",  "TxtFi_0"};
-    QTest::addRow("four frames: the hidden ones are skipped")
-        << 4 << false
-        << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "OptFX_2",
-                       "TxtFi_2", "OptFX_3",      "TxtFi_3", "CmdTrasferisci",   "CmdEsci",  "TxtFi_0"};
-    QTest::addRow("eight frames, in frame order")
-        << 8 << false
-        << QStringList{"TxtFi_0",        "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1",
-                       "OptFX_2",        "TxtFi_2",      "OptFX_3", "TxtFi_3",          "OptFX_4",  "TxtFi_4",
-                       "OptFX_5",        "TxtFi_5",      "OptFX_6", "TxtFi_6",          "OptFX_7",  "TxtFi_7",
-                       "CmdTrasferisci", "CmdEsci",      "TxtFi_0"};
+    // clang-format off
+    QTest::addRow("two frames: the first entry before its pair, the second pair before its entry") << 2 << false << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("ND chosen in the first frame: Tab lands on ND") << 2 << true << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFND_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("four frames: the hidden ones are skipped") << 4 << false << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "OptFX_2", "TxtFi_2", "OptFX_3", "TxtFi_3", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    QTest::addRow("eight frames, in frame order") << 8 << false << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "OptFX_2", "TxtFi_2", "OptFX_3", "TxtFi_3", "OptFX_4", "TxtFi_4", "OptFX_5", "TxtFi_5", "OptFX_6", "TxtFi_6", "OptFX_7", "TxtFi_7", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
+    // clang-format on
 }
 
 void tst_FrmFiltri::theTabOrderFollowsTheFrames()
@@ -725,9 +662,9 @@ void tst_FrmFiltri::theTabOrderFollowsTheFrames()
     QFETCH(bool, ndPrimo);
     QFETCH(QStringList, ordine);
 
-    ScegliNumero(numero);
+    ChooseNumber(numero);
     if (ndPrimo) {
-        Clicca(OptFND(0));
+        Click(OptFND(0));
     }
     TxtFi(0)->setFocus(Qt::TabFocusReason);
     QStringList visti{QApplication::focusWidget()->objectName()};
@@ -748,8 +685,8 @@ void tst_FrmFiltri::theTabOrderFollowsTheFrames()
 
 void tst_FrmFiltri::eachFrameKeepsItsOwnChoice()
 {
-    ScegliNumero(8);
-    Clicca(OptFND(3));
+    ChooseNumber(8);
+    Click(OptFND(3));
     QVERIFY(OptFND(3)->isChecked());
     QVERIFY(!OptFX(3)->isChecked());
     for (int i = 0; i < 8; ++i) {
@@ -765,30 +702,32 @@ void tst_FrmFiltri::eachFrameKeepsItsOwnChoice()
                       QPoint(OptFND(2)->width() - 3, OptFND(2)->height() / 2));
     QVERIFY(OptFND(2)->isChecked());
     QVERIFY(!OptFX(2)->isChecked());
-    Clicca(OptFX(2));
+    Click(OptFX(2));
 
     // Clicking the selected button keeps it selected.
-    Clicca(OptFND(3));
+    Click(OptFND(3));
     QVERIFY(OptFND(3)->isChecked());
-    Clicca(OptFX(0));
+    Click(OptFX(0));
     QVERIFY(OptFX(0)->isChecked());
     QVERIFY(!OptFND(0)->isChecked());
 
     // The choice counts at the next computation: 100 × 10 × 10 (ND 1 in
     // frame 3), the rest X 1.
-    Scrivi(TxtFi(3), QStringLiteral("1"));
-    Clicca(Pulsante("CmdCalcolaFiltro"));
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("10000"));
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), QStringLiteral("4"));
+    TypeOver(TxtFi(3), QStringLiteral("1"));
+    Click(Button("CmdCalcolaFiltro"));
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("10000"));
+    QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("4"));
 }
 
 void tst_FrmFiltri::arrowKeysMoveBetweenXAndND_data()
 {
     QTest::addColumn<int>("tasto");
+    // clang-format off
     QTest::addRow("Down") << int(Qt::Key_Down);
     QTest::addRow("Up") << int(Qt::Key_Up);
     QTest::addRow("Right") << int(Qt::Key_Right);
     QTest::addRow("Left") << int(Qt::Key_Left);
+    // clang-format on
 }
 
 void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
@@ -806,7 +745,7 @@ void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
     // The neighbouring frame is not touched, and the window computes
     // nothing.
     QVERIFY(OptFND(1)->isChecked());
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
 
     QTest::keyClick(OptFND(0), key);
     QCOMPARE(QApplication::focusWidget(), OptFX(0));
@@ -821,101 +760,96 @@ void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
     QVERIFY(OptFX(0)->isChecked());
 }
 
-void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides_data()
+void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides_data()
 {
-    QTest::addColumn<QList<Filtro>>("filtri");
+    QTest::addColumn<QList<FilterSetting>>("filtri");
     QTest::addColumn<QString>("densita");
     QTest::addColumn<QString>("fattore");
 
-    QTest::addRow("the defaults hand over 3 and 1000") << QList<Filtro>{} << "3"
-                                                       << "1000";
-    QTest::addRow("two ND filters of 0.3 hand over 0.6 and 3.9") << QList<Filtro>{{"0.3", true}, {"0.3", true}} << "0.6"
-                                                                 << "3.9";
-    QTest::addRow("two ND filters of 6.1 hand over 12.1 and the factor in full")
-        << QList<Filtro>{{"6.1", true}, {"6.1", true}} << "12.1"
-        << "1.584892E+12";
-    QTest::addRow("ND 6.1 with X 1 hands over 6 and 1258925") << QList<Filtro>{{"6.1", true}, {"1", false}} << "6"
-                                                              << "1258925";
-    QTest::addRow("three ND filters of 4 hand over 12 and 1E+12")
-        << QList<Filtro>{{"4", true}, {"4", true}, {"4", true}} << "12"
-        << "1E+12";
+    // clang-format off
+    QTest::addRow("the defaults hand over 3 and 1000") << QList<FilterSetting>{} << "3" << "1000";
+    QTest::addRow("two ND filters of 0.3 hand over 0.6 and 3.9") << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "0.6" << "3.9";
+    QTest::addRow("two ND filters of 6.1 hand over 12.1 and the factor in full") << QList<FilterSetting>{{"6.1", true}, {"6.1", true}} << "12.1" << "1.584892E+12";
+    QTest::addRow("ND 6.1 with X 1 hands over 6 and 1258925") << QList<FilterSetting>{{"6.1", true}, {"1", false}} << "6" << "1258925";
+    QTest::addRow("three ND filters of 4 hand over 12 and 1E+12") << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "12" << "1E+12";
+    // clang-format on
 }
 
-void tst_FrmFiltri::theTransferWritesLabelThenBoxThenHides()
+void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides()
 {
-    QFETCH(QList<Filtro>, filtri);
+    QFETCH(QList<FilterSetting>, filtri);
     QFETCH(QString, densita);
     QFETCH(QString, fattore);
 
     if (!filtri.isEmpty()) {
-        Imposta(filtri);
-        Clicca(Pulsante("CmdCalcolaFiltro"));
-        QVERIFY(!Etichetta("LblErrore")->isVisible());
+        SetFilters(filtri);
+        Click(Button("CmdCalcolaFiltro"));
+        QVERIFY(!Label("LblErrore")->isVisible());
     }
 
-    // What the label and the window held when the box changed.
-    QStringList alCambio;
-    connect(txtX, &QLineEdit::textChanged, this,
-            [&] { alCambio << lblND->text() << (finestra->isVisible() ? "shown" : "hidden"); });
-    Clicca(Pulsante("CmdTrasferisci"));
+    // Whether the window was still shown when the texts were handed over:
+    // the receiver's writes run inside the transfer.
+    QStringList alTrasferimento;
+    connect(finestra, &FrmFiltri::DatiTrasferiti, this,
+            [&] { alTrasferimento << (finestra->isVisible() ? "shown" : "hidden"); });
+    Click(Button("CmdTrasferisci"));
 
-    QCOMPARE(lblND->text(), Loc(densita));
-    QCOMPARE(txtX->text(), Loc(fattore));
-    QCOMPARE(alCambio, (QStringList{Loc(densita), "shown"}));
+    QCOMPARE(Transfers(), (QList<QStringList>{{Loc(densita), Loc(fattore)}}));
+    QCOMPARE(alTrasferimento, QStringList{"shown"});
     QVERIFY(!finestra->isVisible());
     QVERIFY(!finestra.isNull());
 }
 
-void tst_FrmFiltri::theTransferOfTheTextAlreadyThereRaisesNoChange()
+void tst_FrmFiltri::everyTransferHandsTheTextsOverAgain()
 {
-    txtX->setText(QStringLiteral("1000"));
-    lblND->setText(QStringLiteral("2.99"));
-    QSignalSpy cambi(txtX, &QLineEdit::textChanged);
-    Clicca(Pulsante("CmdTrasferisci"));
-    QCOMPARE(cambi.count(), 0);
-    QCOMPARE(txtX->text(), QStringLiteral("1000"));
-    QCOMPARE(lblND->text(), QStringLiteral("3"));
+    // Whether the texts differ from what the receiver holds is the
+    // receiver's business: each click hands them over.
+    Click(Button("CmdTrasferisci"));
+    QVERIFY(!finestra->isVisible());
+    finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(finestra));
+    Click(Button("CmdTrasferisci"));
+    QCOMPARE(Transfers(), (QList<QStringList>{{"3", "1000"}, {"3", "1000"}}));
     QVERIFY(!finestra->isVisible());
 }
 
 void tst_FrmFiltri::theTransferUsesTheLastSuccessfulComputation()
 {
     // Entries changed after the computation are not read.
-    Imposta({{"0.3", true}, {"0.3", true}});
-    Clicca(Pulsante("CmdCalcolaFiltro"));
-    Scrivi(TxtFi(0), QStringLiteral("5"));
-    Clicca(OptFX(1));
+    SetFilters({{"0.3", true}, {"0.3", true}});
+    Click(Button("CmdCalcolaFiltro"));
+    TypeOver(TxtFi(0), QStringLiteral("5"));
+    Click(OptFX(1));
     // A computation that ends in the error state changes nothing either.
-    ScegliNumero(7);
+    ChooseNumber(7);
     for (int i = 0; i < 7; ++i) {
-        Scrivi(TxtFi(i), QStringLiteral("1000000"));
-        Clicca(OptFX(i));
+        TypeOver(TxtFi(i), QStringLiteral("1000000"));
+        Click(OptFX(i));
     }
-    Clicca(Pulsante("CmdCalcolaFiltro"));
-    QVERIFY(Etichetta("LblErrore")->isVisible());
-    QCOMPARE(Etichetta("LblXFiltri")->text(), Loc("3.981072"));
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), Loc("0.6"));
-    Scrivi(TxtFi(2), QString());
-    Clicca(Pulsante("CmdCalcolaFiltro"));
-    QVERIFY(Etichetta("LblErrore")->isVisible());
+    Click(Button("CmdCalcolaFiltro"));
+    QVERIFY(Label("LblErrore")->isVisible());
+    QCOMPARE(Label("LblXFiltri")->text(), Loc("3.981072"));
+    QCOMPARE(Label("LblNDFiltri")->text(), Loc("0.6"));
+    TypeOver(TxtFi(2), QString());
+    Click(Button("CmdCalcolaFiltro"));
+    QVERIFY(Label("LblErrore")->isVisible());
 
-    Clicca(Pulsante("CmdTrasferisci"));
-    QCOMPARE(lblND->text(), Loc("0.6"));
-    QCOMPARE(txtX->text(), Loc("3.9"));
+    Click(Button("CmdTrasferisci"));
+    QCOMPARE(Transfers(), (QList<QStringList>{{Loc("0.6"), Loc("3.9")}}));
 }
 
 void tst_FrmFiltri::chiudiHidesAndKeepsEverything()
 {
-    Imposta({{"2", false}, {"0.5", true}, {"3", false}, {"", false}});
-    ScegliNumero(3);
-    Clicca(Pulsante("CmdCalcolaFiltro"));
-    const QString fattore = Etichetta("LblXFiltri")->text();
+    SetFilters({{"2", false}, {"0.5", true}, {"3", false}, {"", false}});
+    ChooseNumber(3);
+    Click(Button("CmdCalcolaFiltro"));
+    const QString fattore = Label("LblXFiltri")->text();
     QCOMPARE(fattore, Loc("18.97367"));
-    Clicca(Pulsante("CmdEsci"));
+    Click(Button("CmdEsci"));
     QVERIFY(!finestra->isVisible());
     QTest::qWait(0);
     QVERIFY(!finestra.isNull());
-    QCOMPARE(txtX->text(), QStringLiteral("100000"));
+    QCOMPARE(Transfers(), QList<QStringList>());
 
     finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(finestra));
@@ -926,21 +860,20 @@ void tst_FrmFiltri::chiudiHidesAndKeepsEverything()
     QCOMPARE(TxtFi(1)->text(), Loc("0.5"));
     QVERIFY(OptFND(1)->isChecked());
     QCOMPARE(TxtFi(3)->text(), QString());
-    QCOMPARE(Etichetta("LblXFiltri")->text(), fattore);
-    QCOMPARE(Etichetta("LblNDFiltri")->text(), Loc("1.27"));
+    QCOMPARE(Label("LblXFiltri")->text(), fattore);
+    QCOMPARE(Label("LblNDFiltri")->text(), Loc("1.27"));
 }
 
 void tst_FrmFiltri::theCloseBoxDestroysTheWindow()
 {
-    Scrivi(TxtFi(0), QStringLiteral("7"));
+    TypeOver(TxtFi(0), QStringLiteral("7"));
     QVERIFY(finestra->close());
+    QCOMPARE(Transfers(), QList<QStringList>());
     QTRY_VERIFY(finestra.isNull());
-    QVERIFY(principale->isVisible());
-    QCOMPARE(txtX->text(), QStringLiteral("100000"));
 
-    Apri();
+    Open();
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("100"));
-    QCOMPARE(Etichetta("LblXFiltri")->text(), QStringLiteral("1000"));
+    QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
 }
 
 QTEST_MAIN(tst_FrmFiltri)

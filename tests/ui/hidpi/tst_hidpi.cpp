@@ -17,11 +17,15 @@
 #include <QTest>
 
 #include "appfonts.h"
+#include "controls.h"
 #include "frmeclisse.h"
+#include "testlocale.h"
+
+using namespace ombrafot::testing;
 
 namespace {
 
-enum class Scena {
+enum class Scene {
     MainAtStart,
     MainWithoutFilter,
     MainInError,
@@ -124,7 +128,7 @@ private slots:
 
 private:
     QWidget *OpenFilters();
-    QWidget *Prepare(Scena scena);
+    QWidget *Prepare(Scene scene);
 
     qreal scale = 1;
     ombrafot::FrmEclisse *main = nullptr;
@@ -136,6 +140,8 @@ void tst_HiDpi::initTestCase()
     ombrafot::InstallFonts();
     QApplication::setFont(ombrafot::DefaultFont());
     scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    const QString mismatch = LocaleMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_HiDpi::init()
@@ -151,40 +157,31 @@ void tst_HiDpi::cleanup()
     main = nullptr;
 }
 
-QWidget *tst_HiDpi::OpenFilters()
-{
-    QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("FrmFiltri") && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
+QWidget *tst_HiDpi::OpenFilters() { return OpenFiltersWindow(main); }
 
-QWidget *tst_HiDpi::Prepare(Scena scena)
+QWidget *tst_HiDpi::Prepare(Scene scene)
 {
-    switch (scena) {
-    case Scena::MainAtStart:
+    switch (scene) {
+    case Scene::MainAtStart:
         return main;
-    case Scena::MainWithoutFilter:
-        QTest::mouseClick(main->findChild<QRadioButton *>(QStringLiteral("OptCoronaEsterna")), Qt::LeftButton);
+    case Scene::MainWithoutFilter:
+        QTest::mouseClick(FindControl<QRadioButton>(main, QStringLiteral("OptCoronaEsterna")), Qt::LeftButton);
         return main;
-    case Scena::MainInError:
-        main->findChild<QLineEdit *>(QStringLiteral("TxtISO"))->clear();
+    case Scene::MainInError:
+        FindControl<QLineEdit>(main, QStringLiteral("TxtISO"))->clear();
         return main;
-    case Scena::FiltersWithEight:
-    case Scena::FiltersInError: {
+    case Scene::FiltersWithEight:
+    case Scene::FiltersInError: {
         QWidget *filters = OpenFilters();
         if (filters == nullptr) {
             return nullptr;
         }
-        auto *number = filters->findChild<QScrollBar *>(QStringLiteral("ScrNumFiltri"));
+        auto *number = FindControl<QScrollBar>(filters, QStringLiteral("ScrNumFiltri"));
         number->setFocus();
         QTest::keyClick(number, Qt::Key_End);
-        if (scena == Scena::FiltersInError) {
-            filters->findChild<QLineEdit *>(QStringLiteral("TxtFi_7"))->clear();
-            QTest::mouseClick(filters->findChild<QPushButton *>(QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
+        if (scene == Scene::FiltersInError) {
+            FindControl<QLineEdit>(filters, QStringLiteral("TxtFi_7"))->clear();
+            QTest::mouseClick(FindControl<QPushButton>(filters, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
         }
         return filters;
     }
@@ -203,8 +200,10 @@ void tst_HiDpi::windowsKeepTheirProportions_data()
     QTest::addColumn<bool>("filters");
     QTest::addColumn<QSize>("clientArea");
     QTest::addColumn<QString>("picture");
+    // clang-format off
     QTest::addRow("the main window keeps its 539 x 459 layout") << false << QSize(539, 459) << "main";
     QTest::addRow("the multi-filter window keeps its 627 x 440 layout") << true << QSize(627, 440) << "filters";
+    // clang-format on
 }
 
 void tst_HiDpi::windowsKeepTheirProportions()
@@ -226,7 +225,7 @@ void tst_HiDpi::textGrowsWithTheLayout()
     // The capitals of an 8.25 pt caption are 8 px tall at 96 dpi. A face
     // that does not grow with the scale (a bitmap strike) draws them at the
     // same number of device pixels, fewer unscaled ones.
-    auto *iso = main->findChild<QLabel *>(QStringLiteral("Label1"));
+    auto *iso = FindControl<QLabel>(main, QStringLiteral("Label1"));
     QCOMPARE(iso->text(), QStringLiteral("ISO"));
     const qreal ink = InkHeight(iso);
     QVERIFY2(ink >= 7.5 && ink <= 10, qPrintable(QString::number(ink)));
@@ -234,18 +233,20 @@ void tst_HiDpi::textGrowsWithTheLayout()
 
 void tst_HiDpi::noCaptionIsCut_data()
 {
-    QTest::addColumn<Scena>("scena");
-    QTest::addRow("main window as it opens") << Scena::MainAtStart;
-    QTest::addRow("main window with a phase of totality shows Fotografare senza filtro") << Scena::MainWithoutFilter;
-    QTest::addRow("main window in its error state") << Scena::MainInError;
-    QTest::addRow("multi-filter window with eight filters") << Scena::FiltersWithEight;
-    QTest::addRow("multi-filter window in its error state") << Scena::FiltersInError;
+    QTest::addColumn<Scene>("scene");
+    // clang-format off
+    QTest::addRow("main window as it opens") << Scene::MainAtStart;
+    QTest::addRow("main window with a phase of totality shows Fotografare senza filtro") << Scene::MainWithoutFilter;
+    QTest::addRow("main window in its error state") << Scene::MainInError;
+    QTest::addRow("multi-filter window with eight filters") << Scene::FiltersWithEight;
+    QTest::addRow("multi-filter window in its error state") << Scene::FiltersInError;
+    // clang-format on
 }
 
 void tst_HiDpi::noCaptionIsCut()
 {
-    QFETCH(Scena, scena);
-    QWidget *window = Prepare(scena);
+    QFETCH(Scene, scene);
+    QWidget *window = Prepare(scene);
     QVERIFY(window != nullptr);
     const QStringList cut = CaptionsCut(window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));

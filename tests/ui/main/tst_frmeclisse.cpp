@@ -11,10 +11,12 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,92 +24,40 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
-#include <QTimer>
 
-#include <clocale>
-#include <functional>
 #include <limits>
 #include <memory>
 
 #include "appfonts.h"
+#include "controls.h"
 #include "frmeclisse.h"
 #include "groupboxframestyle.h"
+#include "modalanswerer.h"
+#include "testlocale.h"
+#include "userinput.h"
+
+using namespace ombrafot::testing;
 
 namespace {
 
-// The decimal texts of a row, written with a point, in the locale's form.
-QString Loc(QString text)
+// How much ink a text leaves in a font: the darkness of its pixels added up.
+qint64 Ink(const QFont &font, const QString &text)
 {
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
-}
-
-// Pixels from the layout's twips: a twip is 1/15 pixel at 96 dpi, rounded to
-// the nearest pixel.
-QRect Twips(int left, int top, int width, int height)
-{
-    const auto px = [](int twips) { return (twips * 2 + 15) / 30; };
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-// What a modal message box showed, and how it was answered.
-struct ModalSeen {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttonTexts;
-    QString defaultButtonText;
-};
-
-// Answers the next modal box with `answer` as soon as it shows, so that no
-// test can hang on an unanswered box.
-class ModalAnswerer {
-public:
-    explicit ModalAnswerer(std::function<void(QMessageBox *)> answer) : answer_(std::move(answer))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start();
-    }
-
-    const ModalSeen &seen() const { return seen_; }
-
-private:
-    void Poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
-        timer_.stop();
-        seen_.shown = true;
-        seen_.title = box->windowTitle();
-        seen_.text = box->text();
-        seen_.icon = box->icon();
-        for (QAbstractButton *button : box->buttons()) {
-            seen_.buttonTexts << button->text();
-        }
-        seen_.buttonTexts.sort();
-        if (box->defaultButton() != nullptr) {
-            seen_.defaultButtonText = box->defaultButton()->text();
-        }
-        answer_(box);
-    }
-
-    std::function<void(QMessageBox *)> answer_;
-    QTimer timer_;
-    ModalSeen seen_;
-};
-
-QAbstractButton *ButtonWithText(QMessageBox *box, const QString &text)
-{
-    for (QAbstractButton *button : box->buttons()) {
-        if (button->text() == text) {
-            return button;
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(4, 2 + metrics.ascent(), text);
+    painter.end();
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += 255 - qGray(image.pixel(x, y));
         }
     }
-    return nullptr;
+    return ink;
 }
 
 const QStringList kPhases = {"OptEclParA", "OptEclParB", "OptProt",          "OptCromosf",
@@ -163,11 +113,7 @@ private slots:
 private:
     template <typename T> T *Find(const char *name) const
     {
-        T *widget = window_->findChild<T *>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return widget;
+        return FindControl<T>(window_.get(), QString::fromLatin1(name));
     }
     QLineEdit *Box(const char *name) const { return Find<QLineEdit>(name); }
     QLabel *Label(const char *name) const { return Find<QLabel>(name); }
@@ -176,16 +122,7 @@ private:
     bool ErrorShown() const { return Label("LblErrore")->isVisible(); }
 
     // Deletes the box's text key by key and types the new one, as a user does.
-    void Retype(const char *name, const QString &text)
-    {
-        QLineEdit *box = Box(name);
-        box->setFocus();
-        box->end(false);
-        while (!box->text().isEmpty()) {
-            QTest::keyClick(box, Qt::Key_Backspace);
-        }
-        QTest::keyClicks(box, text);
-    }
+    void Retype(const char *name, const QString &text) { RetypeKeyByKey(Box(name), text); }
 
     void ClickPhase(const QString &name) { QTest::mouseClick(Phase(name), Qt::LeftButton); }
 
@@ -198,11 +135,8 @@ void TestFrmEclisse::initTestCase()
     QApplication::setFont(ombrafot::DefaultFont());
     // The Italian run must really run under the Italian locale, the C
     // library's included, or the trap it is there for stays closed.
-    const QByteArray expected = qgetenv("OMBRAFOT_EXPECTED_SEPARATOR");
-    if (!expected.isEmpty()) {
-        QCOMPARE(QLocale().decimalPoint(), QString::fromLatin1(expected));
-        QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
-    }
+    const QString mismatch = LocaleMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestFrmEclisse::init()
@@ -279,110 +213,38 @@ void TestFrmEclisse::controls_data()
     const QString window = "FrmEclisse";
     const QString bold = "bold";
     const QString plain = "8.25";
-    QTest::addRow("Frame6, the box of the credit line") << "Frame6"
-                                                        << "QGroupBox" << window << Twips(600, 6120, 3012, 612) << ""
-                                                        << "" << plain;
-    QTest::addRow("Label19, the credit line") << "Label19"
-                                              << "QLabel"
-                                              << "Frame6" << Twips(240, 240, 2655, 255) << "Win Ombrafot"
-                                              << "Win Ombrafot v1.5" << bold;
-    QTest::addRow("CmdEsci") << "CmdEsci"
-                             << "QPushButton" << window << Twips(4200, 5880, 1575, 495) << "&Esci"
-                             << "Chiudi l'applicazione" << plain;
-    QTest::addRow("Command2") << "Command2"
-                              << "QPushButton" << window << Twips(4200, 5040, 1575, 495) << "Se hai più filtri....."
-                              << "Clicca se vuoi calcolare il fatt. di esp. con 2 o + filtri"
-                              << "underline";
-    QTest::addRow("FrameFiltro") << "FrameFiltro"
-                                 << "QGroupBox" << window << Twips(240, 3960, 3615, 2055) << "Fattore filtro"
-                                 << "" << plain;
-    QTest::addRow("TxtX") << "TxtX"
-                          << "QLineEdit"
-                          << "FrameFiltro" << Twips(1680, 720, 1575, 495) << "100000"
-                          << "Inserisci il fattore di espos. del filtro" << plain;
-    QTest::addRow("LblND") << "LblND"
-                           << "QLabel"
-                           << "FrameFiltro" << Twips(1680, 1320, 1575, 495) << "5"
-                           << "Il fattore del filtro in Neutral Density" << plain;
-    QTest::addRow("Label5") << "Label5"
-                            << "QLabel"
-                            << "FrameFiltro" << Twips(720, 360, 1815, 375) << "Devi usare un filtro:"
-                            << "" << plain;
-    QTest::addRow("LblNDlabel") << "LblNDlabel"
-                                << "QLabel"
-                                << "FrameFiltro" << Twips(360, 1440, 855, 255) << "ND del filtro"
-                                << "" << plain;
-    QTest::addRow("LblX") << "LblX"
-                          << "QLabel"
-                          << "FrameFiltro" << Twips(360, 720, 1215, 495) << "Fattore di esposizione in X"
-                          << "" << plain;
-    QTest::addRow("OptCoronaEsterna") << "OptCoronaEsterna"
-                                      << "QRadioButton" << window << Twips(6000, 4320, 1935, 495)
-                                      << "Esterno della corona"
-                                      << "" << plain;
-    QTest::addRow("OptCoronaInterna") << "OptCoronaInterna"
-                                      << "QRadioButton" << window << Twips(6000, 3600, 1815, 495)
-                                      << "Interno della corona"
-                                      << "" << plain;
-    QTest::addRow("OptRing") << "OptRing"
-                             << "QRadioButton" << window << Twips(6000, 2880, 1815, 495) << "Anello di diamante"
-                             << "" << plain;
-    QTest::addRow("OptBaily") << "OptBaily"
-                              << "QRadioButton" << window << Twips(6000, 2160, 1575, 495) << "Grani di Baily"
-                              << "" << plain;
-    QTest::addRow("OptCromosf") << "OptCromosf"
-                                << "QRadioButton" << window << Twips(6000, 1440, 1575, 495) << "Cromosfera"
-                                << "" << plain;
-    QTest::addRow("OptProt") << "OptProt"
-                             << "QRadioButton" << window << Twips(6000, 720, 1575, 495) << "Protuberanze"
-                             << "" << plain;
-    QTest::addRow("OptEclParB") << "OptEclParB"
-                                << "QRadioButton" << window << Twips(600, 2760, 1575, 495) << "Eclisse > del 90 %"
-                                << "" << plain;
-    QTest::addRow("OptEclParA") << "OptEclParA"
-                                << "QRadioButton" << window << Twips(600, 2040, 1575, 495) << "Eclisse < del 90%"
-                                << "" << plain;
-    QTest::addRow("TxtF") << "TxtF"
-                          << "QLineEdit" << window << Twips(4200, 1920, 975, 495) << "11"
-                          << "Focale / diam. obiettivo" << plain;
-    QTest::addRow("TxtISO") << "TxtISO"
-                            << "QLineEdit" << window << Twips(4200, 1080, 975, 495) << "100"
-                            << "Sensibilità della pellicola" << plain;
-    QTest::addRow("Label8") << "Label8"
-                            << "QLabel" << window << Twips(6120, 120, 1215, 495) << "Sole in eclisse totale:"
-                            << "" << plain;
-    QTest::addRow("LblFiltroSolare") << "LblFiltroSolare"
-                                     << "QLabel" << window << Twips(600, 3600, 3135, 255)
-                                     << "DEVI USARE IL FILTRO SOLARE!!!"
-                                     << "" << bold;
-    QTest::addRow("Label6") << "Label6"
-                            << "QLabel" << window << Twips(120, 120, 2895, 495)
-                            << "Utility per il calcolo del tempo di esposizione durante un'eclissi di Sole"
-                            << "" << plain;
-    QTest::addRow("LblNessunFiltro") << "LblNessunFiltro"
-                                     << "QLabel" << window << Twips(1320, 4560, 1335, 615) << "Fotografare senza filtro"
-                                     << ""
-                                     << "9.75";
-    QTest::addRow("Label3") << "Label3"
-                            << "QLabel" << window << Twips(6360, 5280, 1215, 495) << "Tempo di esposizione:"
-                            << ""
-                            << "9.75 underline";
-    QTest::addRow("LblErrore") << "LblErrore"
-                               << "QLabel" << window << Twips(3240, 2760, 2055, 735) << "Errore!!!"
-                               << ""
-                               << "error";
-    QTest::addRow("Label4") << "Label4"
-                            << "QLabel" << window << Twips(720, 1320, 1455, 495) << "Sole in eclisse parziale:"
-                            << "" << plain;
-    QTest::addRow("lblRisultato") << "lblRisultato"
-                                  << "QLabel" << window << Twips(6240, 6120, 1455, 495) << "1/388 di secondo"
-                                  << "Questo è il tempo da impostare sulla fotocamera" << bold;
-    QTest::addRow("Label2") << "Label2"
-                            << "QLabel" << window << Twips(3480, 2040, 375, 255) << "F/"
-                            << "" << plain;
-    QTest::addRow("Label1") << "Label1"
-                            << "QLabel" << window << Twips(3480, 1200, 495, 255) << "ISO"
-                            << "" << plain;
+    // clang-format off
+    QTest::addRow("Frame6, the box of the credit line") << "Frame6" << "QGroupBox" << window << Twips(600, 6120, 3012, 612) << "" << "" << plain;
+    QTest::addRow("Label19, the credit line") << "Label19" << "QLabel" << "Frame6" << Twips(240, 240, 2655, 255) << "Win Ombrafot" << "Win Ombrafot v1.5" << bold;
+    QTest::addRow("CmdEsci") << "CmdEsci" << "QPushButton" << window << Twips(4200, 5880, 1575, 495) << "&Esci" << "Chiudi l'applicazione" << plain;
+    QTest::addRow("Command2") << "Command2" << "QPushButton" << window << Twips(4200, 5040, 1575, 495) << "Se hai più filtri....." << "Clicca se vuoi calcolare il fatt. di esp. con 2 o + filtri" << "underline";
+    QTest::addRow("FrameFiltro") << "FrameFiltro" << "QGroupBox" << window << Twips(240, 3960, 3615, 2055) << "Fattore filtro" << "" << plain;
+    QTest::addRow("TxtX") << "TxtX" << "QLineEdit" << "FrameFiltro" << Twips(1680, 720, 1575, 495) << "100000" << "Inserisci il fattore di espos. del filtro" << plain;
+    QTest::addRow("LblND") << "LblND" << "QLabel" << "FrameFiltro" << Twips(1680, 1320, 1575, 495) << "5" << "Il fattore del filtro in Neutral Density" << plain;
+    QTest::addRow("Label5") << "Label5" << "QLabel" << "FrameFiltro" << Twips(720, 360, 1815, 375) << "Devi usare un filtro:" << "" << plain;
+    QTest::addRow("LblNDlabel") << "LblNDlabel" << "QLabel" << "FrameFiltro" << Twips(360, 1440, 855, 255) << "ND del filtro" << "" << plain;
+    QTest::addRow("LblX") << "LblX" << "QLabel" << "FrameFiltro" << Twips(360, 720, 1215, 495) << "Fattore di esposizione in X" << "" << plain;
+    QTest::addRow("OptCoronaEsterna") << "OptCoronaEsterna" << "QRadioButton" << window << Twips(6000, 4320, 1935, 495) << "Esterno della corona" << "" << plain;
+    QTest::addRow("OptCoronaInterna") << "OptCoronaInterna" << "QRadioButton" << window << Twips(6000, 3600, 1815, 495) << "Interno della corona" << "" << plain;
+    QTest::addRow("OptRing") << "OptRing" << "QRadioButton" << window << Twips(6000, 2880, 1815, 495) << "Anello di diamante" << "" << plain;
+    QTest::addRow("OptBaily") << "OptBaily" << "QRadioButton" << window << Twips(6000, 2160, 1575, 495) << "Grani di Baily" << "" << plain;
+    QTest::addRow("OptCromosf") << "OptCromosf" << "QRadioButton" << window << Twips(6000, 1440, 1575, 495) << "Cromosfera" << "" << plain;
+    QTest::addRow("OptProt") << "OptProt" << "QRadioButton" << window << Twips(6000, 720, 1575, 495) << "Protuberanze" << "" << plain;
+    QTest::addRow("OptEclParB") << "OptEclParB" << "QRadioButton" << window << Twips(600, 2760, 1575, 495) << "Eclisse > del 90 %" << "" << plain;
+    QTest::addRow("OptEclParA") << "OptEclParA" << "QRadioButton" << window << Twips(600, 2040, 1575, 495) << "Eclisse < del 90%" << "" << plain;
+    QTest::addRow("TxtF") << "TxtF" << "QLineEdit" << window << Twips(4200, 1920, 975, 495) << "11" << "Focale / diam. obiettivo" << plain;
+    QTest::addRow("TxtISO") << "TxtISO" << "QLineEdit" << window << Twips(4200, 1080, 975, 495) << "100" << "Sensibilità della pellicola" << plain;
+    QTest::addRow("Label8") << "Label8" << "QLabel" << window << Twips(6120, 120, 1215, 495) << "Sole in eclisse totale:" << "" << plain;
+    QTest::addRow("LblFiltroSolare") << "LblFiltroSolare" << "QLabel" << window << Twips(600, 3600, 3135, 255) << "DEVI USARE IL FILTRO SOLARE!!!" << "" << bold;
+    QTest::addRow("Label6") << "Label6" << "QLabel" << window << Twips(120, 120, 2895, 495) << "Utility per il calcolo del tempo di esposizione durante un'eclissi di Sole" << "" << plain;
+    QTest::addRow("LblNessunFiltro") << "LblNessunFiltro" << "QLabel" << window << Twips(1320, 4560, 1335, 615) << "Fotografare senza filtro" << "" << "9.75";
+    QTest::addRow("Label3") << "Label3" << "QLabel" << window << Twips(6360, 5280, 1215, 495) << "Tempo di esposizione:" << "" << "9.75 underline";
+    QTest::addRow("LblErrore") << "LblErrore" << "QLabel" << window << Twips(3240, 2760, 2055, 735) << "Errore!!!" << "" << "error";
+    QTest::addRow("Label4") << "Label4" << "QLabel" << window << Twips(720, 1320, 1455, 495) << "Sole in eclisse parziale:" << "" << plain;
+    QTest::addRow("lblRisultato") << "lblRisultato" << "QLabel" << window << Twips(6240, 6120, 1455, 495) << "1/388 di secondo" << "Questo è il tempo da impostare sulla fotocamera" << bold;
+    QTest::addRow("Label2") << "Label2" << "QLabel" << window << Twips(3480, 2040, 375, 255) << "F/" << "" << plain;
+    QTest::addRow("Label1") << "Label1" << "QLabel" << window << Twips(3480, 1200, 495, 255) << "ISO" << "" << plain;
+    // clang-format on
 }
 
 void TestFrmEclisse::controls()
@@ -438,12 +300,27 @@ void TestFrmEclisse::controls()
     QCOMPARE(shown.underline(), font.endsWith("underline"));
     QVERIFY(!shown.italic());
     QCOMPARE(shown.bold(), font == "bold");
-    // A bold caption must look bold: the face it resolves to has to be a
-    // bold one, not a regular face the toolkit cannot embolden.
+    // A bold caption must look bold: drawn in its font it leaves clearly more
+    // ink than in the same font made regular, which a face the toolkit
+    // cannot embolden (the bitmap MS Sans Serif) would not. Measured on the
+    // pixels, since not every platform's font engine names the style.
+    if (font == "bold") {
+        QFont regular = shown;
+        regular.setBold(false);
+        const qint64 bold = Ink(shown, text);
+        const qint64 plain = Ink(regular, text);
+        QVERIFY2(bold * 100 > plain * 115, qPrintable(QString("%1 against %2").arg(bold).arg(plain)));
+    }
     const QFontInfo resolved(shown);
-    QCOMPARE(resolved.styleName().contains("Bold"), font == "bold");
     if (font != "bold") {
-        QCOMPARE(shown.family(), QString("MS Sans Serif"));
+        // MS Sans Serif itself, or on Windows the copy of its strike drawn
+        // for this very size (the 8 or the 10 point one).
+        const bool large = font.startsWith("9.75");
+        const QString pixelFace = large ? "Ombrafot Sans 10" : "Ombrafot Sans";
+        QVERIFY2(shown.family() == "MS Sans Serif" || shown.family() == pixelFace, qPrintable(shown.family()));
+        if (shown.family() == pixelFace) {
+            QCOMPARE(resolved.pixelSize(), large ? 13 : 11);
+        }
     }
 }
 
@@ -701,7 +578,7 @@ void TestFrmEclisse::retypingTheIso()
 
 void TestFrmEclisse::secondSeparatorInTheIso()
 {
-    const QString sep = QLocale().decimalPoint();
+    const QString sep = DecimalPoint();
     const QString other = sep == "," ? "." : ",";
     Retype("TxtISO", "100" + sep + "5");
     QCOMPARE(Result(), QString("1/390 di secondo"));
@@ -730,99 +607,25 @@ void TestFrmEclisse::results_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("density");
 
-    QTest::addRow("the partial phase at the defaults gives 1/388 di secondo") << "OptEclParA"
-                                                                              << "100"
-                                                                              << "11"
-                                                                              << "100000"
-                                                                              << "1/388 di secondo"
-                                                                              << "5";
-    QTest::addRow("above 90 %% at the defaults gives 1/194 di secondo") << "OptEclParB"
-                                                                        << "100"
-                                                                        << "11"
-                                                                        << "100000"
-                                                                        << "1/194 di secondo"
-                                                                        << "5";
-    QTest::addRow("above 90 %% with factor 1000 gives 3 and 1/19421 di secondo") << "OptEclParB"
-                                                                                 << "100"
-                                                                                 << "11"
-                                                                                 << "1000"
-                                                                                 << "1/19421 di secondo"
-                                                                                 << "3";
-    QTest::addRow("the prominences at the defaults give 1/499 di secondo") << "OptProt"
-                                                                           << "100"
-                                                                           << "11"
-                                                                           << "100000"
-                                                                           << "1/499 di secondo"
-                                                                           << "5";
-    QTest::addRow("the chromosphere at the defaults gives 1/999 di secondo") << "OptCromosf"
-                                                                             << "100"
-                                                                             << "11"
-                                                                             << "100000"
-                                                                             << "1/999 di secondo"
-                                                                             << "5";
-    QTest::addRow("Baily's beads at the defaults give 1/2000 di secondo") << "OptBaily"
-                                                                          << "100"
-                                                                          << "11"
-                                                                          << "100000"
-                                                                          << "1/2000 di secondo"
-                                                                          << "5";
-    QTest::addRow("the diamond ring at the defaults gives 1/32 di secondo") << "OptRing"
-                                                                            << "100"
-                                                                            << "11"
-                                                                            << "100000"
-                                                                            << "1/32 di secondo"
-                                                                            << "5";
-    QTest::addRow("the inner corona at the defaults gives 1/8 di secondo") << "OptCoronaInterna"
-                                                                           << "100"
-                                                                           << "11"
-                                                                           << "100000"
-                                                                           << "1/8 di secondo"
-                                                                           << "5";
-    QTest::addRow("the outer corona at the defaults gives 2 secondi") << "OptCoronaEsterna"
-                                                                      << "100"
-                                                                      << "11"
-                                                                      << "100000"
-                                                                      << "2 secondi"
-                                                                      << "5";
-    QTest::addRow("a quarter of a second is shown in seconds") << "OptCoronaInterna"
-                                                               << "50"
-                                                               << "11"
-                                                               << "100000" << Loc("0.25 secondi") << "5";
-    QTest::addRow("just below a quarter the denominator is rounded down") << "OptProt"
-                                                                          << "100"
-                                                                          << "110"
-                                                                          << "100000"
-                                                                          << "1/4 di secondo"
-                                                                          << "5";
-    QTest::addRow("seconds are truncated to two decimals") << "OptCoronaEsterna"
-                                                           << "100"
-                                                           << "8"
-                                                           << "100000" << Loc("1.05 secondi") << "5";
-    QTest::addRow("one second is 1 secondi") << "OptCoronaEsterna"
-                                             << "200"
-                                             << "11"
-                                             << "100000"
-                                             << "1 secondi"
-                                             << "5";
-    QTest::addRow("an f-number with decimals") << "OptEclParA"
-                                               << "100"
-                                               << "5.6"
-                                               << "100000"
-                                               << "1/1498 di secondo"
-                                               << "5";
-    QTest::addRow("a factor with decimals has a density with decimals") << "OptEclParA"
-                                                                        << "100"
-                                                                        << "11"
-                                                                        << "3.16"
-                                                                        << "1/12292080 di secondo" << Loc("0.49");
-    QTest::addRow("a factor in exponent form") << "OptEclParA"
-                                               << "100"
-                                               << "11"
-                                               << "1E+09" << Loc("25.74 secondi") << "9";
-    QTest::addRow("the longest time keeps one decimal") << "OptEclParB"
-                                                        << "10"
-                                                        << "200"
-                                                        << "1000000000" << Loc("170212.8 secondi") << "9";
+    // clang-format off
+    QTest::addRow("the partial phase at the defaults gives 1/388 di secondo") << "OptEclParA" << "100" << "11" << "100000" << "1/388 di secondo" << "5";
+    QTest::addRow("above 90 %% at the defaults gives 1/194 di secondo") << "OptEclParB" << "100" << "11" << "100000" << "1/194 di secondo" << "5";
+    QTest::addRow("above 90 %% with factor 1000 gives 3 and 1/19421 di secondo") << "OptEclParB" << "100" << "11" << "1000" << "1/19421 di secondo" << "3";
+    QTest::addRow("the prominences at the defaults give 1/499 di secondo") << "OptProt" << "100" << "11" << "100000" << "1/499 di secondo" << "5";
+    QTest::addRow("the chromosphere at the defaults gives 1/999 di secondo") << "OptCromosf" << "100" << "11" << "100000" << "1/999 di secondo" << "5";
+    QTest::addRow("Baily's beads at the defaults give 1/2000 di secondo") << "OptBaily" << "100" << "11" << "100000" << "1/2000 di secondo" << "5";
+    QTest::addRow("the diamond ring at the defaults gives 1/32 di secondo") << "OptRing" << "100" << "11" << "100000" << "1/32 di secondo" << "5";
+    QTest::addRow("the inner corona at the defaults gives 1/8 di secondo") << "OptCoronaInterna" << "100" << "11" << "100000" << "1/8 di secondo" << "5";
+    QTest::addRow("the outer corona at the defaults gives 2 secondi") << "OptCoronaEsterna" << "100" << "11" << "100000" << "2 secondi" << "5";
+    QTest::addRow("a quarter of a second is shown in seconds") << "OptCoronaInterna" << "50" << "11" << "100000" << Loc("0.25 secondi") << "5";
+    QTest::addRow("just below a quarter the denominator is rounded down") << "OptProt" << "100" << "110" << "100000" << "1/4 di secondo" << "5";
+    QTest::addRow("seconds are truncated to two decimals") << "OptCoronaEsterna" << "100" << "8" << "100000" << Loc("1.05 secondi") << "5";
+    QTest::addRow("one second is 1 secondi") << "OptCoronaEsterna" << "200" << "11" << "100000" << "1 secondi" << "5";
+    QTest::addRow("an f-number with decimals") << "OptEclParA" << "100" << "5.6" << "100000" << "1/1498 di secondo" << "5";
+    QTest::addRow("a factor with decimals has a density with decimals") << "OptEclParA" << "100" << "11" << "3.16" << "1/12292080 di secondo" << Loc("0.49");
+    QTest::addRow("a factor in exponent form") << "OptEclParA" << "100" << "11" << "1E+09" << Loc("25.74 secondi") << "9";
+    QTest::addRow("the longest time keeps one decimal") << "OptEclParB" << "10" << "200" << "1000000000" << Loc("170212.8 secondi") << "9";
+    // clang-format on
 }
 
 void TestFrmEclisse::results()
@@ -848,12 +651,14 @@ void TestFrmEclisse::otherSeparatorIsNotANumber_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
-    const bool comma = QLocale().decimalPoint() == ",";
+    const bool comma = DecimalPoint() == ",";
+    // clang-format off
     // The separator that is not the locale's: "5.6" under an Italian locale
     // is neither 5 (as the C library would read it) nor 56.
     QTest::addRow("an f-number with the other separator") << "TxtF" << (comma ? "5.6" : "5,6");
     QTest::addRow("an ISO with the other separator") << "TxtISO" << (comma ? "100.5" : "100,5");
     QTest::addRow("a factor with the other separator") << "TxtX" << (comma ? "1000.5" : "1000,5");
+    // clang-format on
 }
 
 void TestFrmEclisse::otherSeparatorIsNotANumber()
@@ -968,14 +773,12 @@ void TestFrmEclisse::tabRound_data()
 {
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QStringList>("round");
-    QTest::addRow("with the first partial phase the factor box is visited")
-        << "OptEclParA" << QStringList{"TxtISO", "TxtF", "OptEclParA", "TxtX", "Command2", "CmdEsci"};
-    QTest::addRow("with the second partial phase the focus lands on it")
-        << "OptEclParB" << QStringList{"TxtISO", "TxtF", "OptEclParB", "TxtX", "Command2", "CmdEsci"};
-    QTest::addRow("during totality the hidden factor box is skipped")
-        << "OptCoronaEsterna" << QStringList{"TxtISO", "TxtF", "OptCoronaEsterna", "Command2", "CmdEsci"};
-    QTest::addRow("during totality from the middle of the group")
-        << "OptBaily" << QStringList{"TxtISO", "TxtF", "OptBaily", "Command2", "CmdEsci"};
+    // clang-format off
+    QTest::addRow("with the first partial phase the factor box is visited") << "OptEclParA" << QStringList{"TxtISO", "TxtF", "OptEclParA", "TxtX", "Command2", "CmdEsci"};
+    QTest::addRow("with the second partial phase the focus lands on it") << "OptEclParB" << QStringList{"TxtISO", "TxtF", "OptEclParB", "TxtX", "Command2", "CmdEsci"};
+    QTest::addRow("during totality the hidden factor box is skipped") << "OptCoronaEsterna" << QStringList{"TxtISO", "TxtF", "OptCoronaEsterna", "Command2", "CmdEsci"};
+    QTest::addRow("during totality from the middle of the group") << "OptBaily" << QStringList{"TxtISO", "TxtF", "OptBaily", "Command2", "CmdEsci"};
+    // clang-format on
 }
 
 void TestFrmEclisse::tabRound()
@@ -1100,8 +903,10 @@ void TestFrmEclisse::exitMessagePieces()
 void TestFrmEclisse::exitCancelled_data()
 {
     QTest::addColumn<bool>("byEscape");
+    // clang-format off
     QTest::addRow("Annulla leaves the window as it was") << false;
     QTest::addRow("Escape leaves the window as it was") << true;
+    // clang-format on
 }
 
 void TestFrmEclisse::exitCancelled()
