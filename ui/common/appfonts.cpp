@@ -17,11 +17,16 @@ namespace {
 
 const QString kSansFamily = QStringLiteral("MS Sans Serif");
 const QString kSerifFamily = QStringLiteral("Book Antiqua");
+const QStringList kStandInFamilies = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
 
 // What MS Sans Serif is drawn with: the family name, the bitmap face on Linux
 // or the compiled-in pixel faces on Windows, or the scalable stand-in.
 enum class SansFace { Bitmap, PixelFaces, StandIn };
 SansFace sansFace = SansFace::StandIn;
+// Where the faces are compiled in (Windows), the system may have a raster
+// MS Sans Serif of its own, which would take the family's name on a scaled
+// screen: the stand-in is then named directly.
+bool standInByName = false;
 
 // The compiled-in outline copies of the bitmap face's 8 and 10 point
 // strikes (13 and 16 pixel cells, 11 and 13 pixel ems), each one exact at
@@ -65,6 +70,7 @@ void InstallFonts()
 {
     const bool atLayoutScale = ScreensAtLayoutScale();
     if (InstallCompiledInFaces()) {
+        standInByName = true;
         if (atLayoutScale) {
             sansFace = SansFace::PixelFaces;
         }
@@ -75,7 +81,7 @@ void InstallFonts()
             sansFace = SansFace::Bitmap;
         }
     }
-    QFont::insertSubstitutions(kSansFamily, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont::insertSubstitutions(kSansFamily, kStandInFamilies);
     QFont::insertSubstitutions(kSerifFamily, {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
                                               QStringLiteral("Palatino Linotype")});
 }
@@ -100,6 +106,9 @@ QFont DefaultFont(qreal points)
     QFont font(kSansFamily);
     font.setPointSizeF(points);
     if (sansFace == SansFace::StandIn) {
+        if (standInByName) {
+            font.setFamilies(kStandInFamilies);
+        }
         // The scalable stand-in is a little wider than the bitmap face the
         // rectangles were laid out for; narrowed to 90 % every caption fits
         // them again, at any scale.
@@ -122,7 +131,7 @@ QFont BoldFont()
     const bool hasBold = std::any_of(styles.begin(), styles.end(),
                                      [&family](const QString &style) { return QFontDatabase::bold(family, style); });
     if (!styles.isEmpty() && !hasBold) {
-        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+        font.setFamilies(kStandInFamilies);
         font.setStyleStrategy(QFont::PreferDefault);
     }
     return font;

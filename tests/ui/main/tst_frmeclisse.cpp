@@ -10,13 +10,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +24,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -39,26 +39,6 @@
 using namespace ombrafot::testing;
 
 namespace {
-
-// How much ink a text leaves in a font: the darkness of its pixels added up.
-qint64 Ink(const QFont &font, const QString &text)
-{
-    const QFontMetrics metrics(font);
-    QImage image(metrics.horizontalAdvance(text) + 8, metrics.height() + 4, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(4, 2 + metrics.ascent(), text);
-    painter.end();
-    qint64 ink = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            ink += 255 - qGray(image.pixel(x, y));
-        }
-    }
-    return ink;
-}
 
 const QStringList kPhases = {"OptEclParA", "OptEclParB", "OptProt",          "OptCromosf",
                              "OptBaily",   "OptRing",    "OptCoronaInterna", "OptCoronaEsterna"};
@@ -300,18 +280,18 @@ void TestFrmEclisse::controls()
     QCOMPARE(shown.underline(), font.endsWith("underline"));
     QVERIFY(!shown.italic());
     QCOMPARE(shown.bold(), font == "bold");
-    // A bold caption must look bold: drawn in its font it leaves clearly more
-    // ink than in the same font made regular, which a face the toolkit
-    // cannot embolden (the bitmap MS Sans Serif) would not. Measured on the
-    // pixels, since not every platform's font engine names the style.
-    if (font == "bold") {
-        QFont regular = shown;
-        regular.setBold(false);
-        const qint64 bold = Ink(shown, text);
-        const qint64 plain = Ink(regular, text);
-        QVERIFY2(bold * 100 > plain * 115, qPrintable(QString("%1 against %2").arg(bold).arg(plain)));
-    }
+    // A bold caption must look bold: the family it resolves to has to have a
+    // bold face, which the bitmap MS Sans Serif (a regular face the toolkit
+    // cannot embolden) and its pixel copies have not.
     const QFontInfo resolved(shown);
+    if (font == "bold") {
+        const QString family = resolved.family();
+        const QStringList styles = QFontDatabase::styles(family);
+        QVERIFY2(std::any_of(
+                     styles.begin(), styles.end(),
+                     [&family](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::Bold; }),
+                 qPrintable(family + ": " + styles.join(", ")));
+    }
     if (font != "bold") {
         // MS Sans Serif itself, or on Windows the copy of its strike drawn
         // for this very size (the 8 or the 10 point one).
