@@ -435,6 +435,13 @@ void TestFrmEclisse::groupBoxFramesAsFusionDrawsThem()
 {
     auto *filterFrame = Find<QGroupBox>("FrameFiltro");
     auto *creditFrame = Find<QGroupBox>("Frame6");
+    if (QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) != 0) {
+        // Only Fusion draws the frames from its stretched picture; under any
+        // other style (Windows' own) the boxes keep the application's.
+        QCOMPARE(filterFrame->style(), QApplication::style());
+        QCOMPARE(creditFrame->style(), QApplication::style());
+        return;
+    }
     QVERIFY(qobject_cast<ombrafot::GroupBoxFrameStyle *>(filterFrame->style()) != nullptr);
     QVERIFY(qobject_cast<ombrafot::GroupBoxFrameStyle *>(creditFrame->style()) != nullptr);
 
