@@ -9,6 +9,7 @@
 
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "fixedwindowguard.h"
 #include "numbertext.h"
 #include "validation.h"
 
@@ -58,6 +59,7 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent)
     // The client area's top-left corner, not the frame's, goes to (70, 52).
     setGeometry(70, 52, 539, 459);
     setWindowIcon(Icona());
+    FixedWindowGuard::Install(this);
 
     // The form can hold only whole point sizes; the window's sizes are
     // 8.25 and 9.75 points (11 and 13 px at 96 dpi).
@@ -185,8 +187,19 @@ void FrmEclisse::Command2_Click()
 
 void FrmEclisse::CmdEsci_Click()
 {
+    // The box blocks both windows. Desktops keep a box above the window it
+    // belongs to, and not above that window's other children: a box of the
+    // main window alone would fall behind the multi-filter window (itself the
+    // main window's child) as soon as the user clicked it, and the program
+    // would look frozen. While that window is on screen the box belongs to it.
+    QWidget *proprietario = this;
+    if (frmFiltri != nullptr && frmFiltri->isVisible() && !frmFiltri->isMinimized()) {
+        proprietario = frmFiltri;
+    }
     QMessageBox box(QMessageBox::Information, QStringLiteral("Ombrafot  v1.5"), TestoVisibile(MessaggioUscita()),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
+                    QMessageBox::Ok | QMessageBox::Cancel, proprietario);
+    box.setWindowModality(Qt::ApplicationModal);
+    FixedWindowGuard::Install(&box);
     box.setTextFormat(Qt::PlainText);
     // The interface is Italian whatever the system's language.
     QAbstractButton *ok = box.button(QMessageBox::Ok);
