@@ -2,6 +2,7 @@
 // program ends when the main window closes.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,8 +12,31 @@
 #include "buildsettings.h"
 #include "frmeclisse.h"
 
+namespace {
+
+// Where both X11 and Wayland are there (XWayland on a Wayland desktop), the
+// program takes X11: there its windows open where they belong, in the
+// desktop's own frame, without a maximize button. A platform the user asks
+// for (QT_QPA_PLATFORM, -platform) is taken as asked; so is Wayland alone.
+void PreferX11(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform" || argument.startsWith("-platform=")) {
+            return;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
+    PreferX11(argc, argv);
     QApplication app(argc, argv);
     // Desktops match the running program to its menu entry, and so to its
     // name and icon, by this id (the Wayland app id).
