@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# One scenario of the program under a real desktop; see session.sh.
+#   check-session.sh BUILD_DIR SCENARIO
+# Scenarios:
+#   weston-picture  which platform the program takes when both are there;
+#                   the client area under weston (headless) pixel for pixel
+#                   as under X11
+#   weston-states   fullscreen and back, then maximize, of both windows and
+#                   of the exit box (as Qt's title bar asks), under weston:
+#                   the program lives on and every control is repainted
+#   weston-exitbox  the exit box with the multi-filter window shown, a click
+#   mutter-exitbox  on that window, then on the box's OK: the box stays on
+#   openbox-exitbox top and ends the program (weston and mutter nested in an
+#                   X server, openbox as an X11 window manager)
+#   mutter-maximize maximize and fullscreen under mutter
+set -uo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "${here}/session.sh" "$1"
+scenario="$2"
+
+# The main window's client area, 539 x 459, lies at (3, 30) of an output of
+# exactly the window's size with Qt's title bar (545 x 492).
+main_w=539
+main_h=459
+
+weston_picture() {
+    start_xvfb 1024x768 || return
+    start_weston headless 545 492 || return
+    # Both platforms are there and none is asked for: the program takes X11.
+    start_program "" "shown frames:main screengrab:main:x11 quit"
+    finish_program 0
+    [ "$(logged shown)" = "platform=xcb size=${main_w}x${main_h}" ] ||
+        fail "with X11 and Wayland both there, the program did not start on X11: $(logged shown)"
+    local x11="${session}/x11.png"
+
+    # Asked for, it starts on Wayland, and looks the same there.
+    start_program wayland "shown frames:main request:shot quit"
+    serve shot weston_shot "${work}/wayland.png"
+    finish_program 0
+    [ "$(logged shown)" = "platform=wayland size=${main_w}x${main_h}" ] ||
+        fail "asked for Wayland, the program started otherwise: $(logged shown)"
+    [ -f "$x11" ] && [ -f "${work}/wayland.png" ] || return
+    "$picturecheck" same "${work}/wayland.png" 3 30 "$x11" 0 0 "$main_w" "$main_h" ||
+        fail "the client area under weston differs from the one under X11"
+}
+
+weston_states() {
+    start_weston headless 1024 768 || return
+    local steps="shown frames:main request:before"
+    steps+=" set:main:fullscreen seen:main:fullscreen frames:main set:main:normal settle:main frames:main request:fullscreen"
+    steps+=" set:main:maximized seen:main:maximized frames:main set:main:normal settle:main frames:main request:maximized"
+    steps+=" open-filters frames:filters grab:filters:filters-before"
+    steps+=" set:filters:fullscreen seen:filters:fullscreen frames:filters set:filters:normal settle:filters"
+    steps+=" set:filters:maximized seen:filters:maximized set:filters:normal settle:filters frames:filters"
+    steps+=" grab:filters:filters-after"
+    steps+=" exit set:box:maximized seen:box:maximized set:box:normal settle:box frames:box press:cancel quit"
+    start_program wayland "$steps"
+    serve before weston_shot "${work}/before.png"
+    serve fullscreen weston_shot "${work}/fullscreen.png"
+    serve maximized weston_shot "${work}/maximized.png"
+    finish_program 0
+    local after
+    for after in fullscreen maximized; do
+        [ -f "${work}/${after}.png" ] || continue
+        "$picturecheck" same "${work}/before.png" 0 0 "${work}/${after}.png" 0 0 1024 768 ||
+            fail "the main window is not painted as before after ${after} and back"
+    done
+    if [ -f "${session}/filters-after.png" ]; then
+        "$picturecheck" same "${session}/filters-before.png" 0 0 "${session}/filters-after.png" 0 0 627 440 ||
+            fail "the multi-filter window is not painted as before after fullscreen and maximize"
+    fi
+}
+
+# The box shown over the multi-filter window; the user clicks that window
+# (where the box leaves it free), then the box's OK, which ends the program.
+exit_box() {
+    local platform="$1"
+    start_program "$platform" "shown open-filters frames:filters grab:filters:filters exit frames:box grab:box:box request:click wait-end"
+    serve click click_filters_then_ok
+    finish_program 0
+}
+
+click_filters_then_ok() {
+    x11_shot "${work}/box-shown.png" || return 1
+    local box_at ok
+    box_at="$("$picturecheck" find "${work}/box-shown.png" "${session}/box.png")" || {
+        echo "the exit box is not on screen" >&2
+        return 1
+    }
+    ok="$(logged exit | sed -n 's/.*ok=\([0-9]*\),\([0-9]*\).*/\1 \2/p')"
+    # A strip of the multi-filter window's foot, which the box does not cover.
+    "$picturecheck" crop "${session}/filters.png" 0 400 627 40 "${work}/filters-foot.png" || return 1
+    local foot_at
+    foot_at="$("$picturecheck" find "${work}/box-shown.png" "${work}/filters-foot.png")" || {
+        echo "the multi-filter window's foot is not on screen" >&2
+        return 1
+    }
+    read -r fx fy <<<"$foot_at"
+    read -r bx by <<<"$box_at"
+    read -r ox oy <<<"$ok"
+    click_at $((fx + 600)) $((fy + 20)) || return 1
+    click_at $((bx + ox)) $((by + oy))
+}
+
+case "$scenario" in
+weston-picture) weston_picture ;;
+weston-states) weston_states ;;
+weston-exitbox)
+    start_xvfb 1024x768 && start_weston x11 1024 768 && exit_box wayland
+    ;;
+mutter-exitbox)
+    start_xvfb 1024x768 && start_mutter && exit_box wayland
+    ;;
+openbox-exitbox)
+    start_xvfb 1024x768 && start_openbox && exit_box xcb
+    ;;
+mutter-maximize)
+    start_xvfb 1024x768 && start_mutter || exit 1
+    start_program wayland "shown set:main:maximized seen:main:maximized set:main:normal settle:main open-filters set:filters:fullscreen seen:filters:fullscreen set:filters:normal settle:filters exit set:box:maximized seen:box:maximized set:box:normal settle:box press:cancel quit"
+    finish_program 0
+    ;;
+*)
+    fail "unknown scenario ${scenario}"
+    ;;
+esac
+exit "$status"

@@ -1,0 +1,198 @@
+# Shared by the desktop-session tests: starts X servers, compositors and
+# window managers of the test's own (unique displays and sockets, a private
+# runtime folder), runs the program with the session probe, answers the
+# probe's requests, and stops everything it started when the test ends,
+# whatever the outcome. Every wait polls for a file, a socket or a window and
+# gives up after $wait_limit seconds.
+#   . session.sh BUILD_DIR
+# shellcheck shell=bash
+
+build="$1"
+picturecheck="${build}/tests/wayland/picturecheck"
+program="${build}/app/winombrafot"
+plugins="${build}/tests/wayland/plugins"
+wait_limit="${OMBRAFOT_SESSION_WAIT:-30}"
+
+work="$(mktemp -d)"
+runtime="${work}/runtime"
+mkdir -m 0700 "$runtime"
+export XDG_RUNTIME_DIR="$runtime"
+unset WAYLAND_DISPLAY DISPLAY QT_QPA_PLATFORM
+started=()
+sessions=0
+status=0
+
+stop_all() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    if [ "$status" -ne 0 ] && [ -n "${OMBRAFOT_SESSION_KEEP:-}" ]; then
+        echo "kept: ${work}" >&2
+    else
+        rm -rf "$work"
+    fi
+}
+trap 'stop_all' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+# Polls a condition (a command) every tenth of a second, up to the limit.
+wait_for() {
+    local what="$1"
+    shift
+    local tries=$((wait_limit * 10))
+    while ! "$@"; do
+        tries=$((tries - 1))
+        if [ "$tries" -le 0 ]; then
+            fail "gave up waiting for ${what}"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# An X server on a display number of its own choosing: sets DISPLAY.
+start_xvfb() {
+    local size="$1"
+    local fifo="${work}/xvfb-display"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>"${work}/xvfb.log" &
+    started+=($!)
+    local number
+    read -r -t "$wait_limit" number <"$fifo" || {
+        fail "Xvfb did not start"
+        return 1
+    }
+    export DISPLAY=":${number}"
+}
+
+weston_ini() {
+    cat >"${work}/weston.ini" <<'INI'
+[core]
+idle-time=0
+[input-method]
+path=
+[shell]
+panel-position=none
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+INI
+}
+
+# weston, headless (pictures through its screenshooter) or inside the X
+# server (input through xdotool): sets WAYLAND_DISPLAY.
+start_weston() {
+    local backend="$1" width="$2" height="$3"
+    weston_ini
+    local socket="ombrafot-weston-$$"
+    weston --backend="${backend}-backend.so" --use-pixman --debug --width="$width" --height="$height" \
+        --socket="$socket" --config="${work}/weston.ini" >"${work}/weston.log" 2>&1 &
+    started+=($!)
+    wait_for "weston's socket" test -S "${runtime}/${socket}" || return 1
+    export WAYLAND_DISPLAY="$socket"
+}
+
+# GNOME's compositor nested in the X server, with a session bus of its own.
+start_mutter() {
+    local address
+    address="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"${work}/dbus.pid")"
+    started+=("$(cat "${work}/dbus.pid")")
+    local socket="ombrafot-mutter-$$"
+    DBUS_SESSION_BUS_ADDRESS="$address" mutter --nested --wayland --no-x11 --wayland-display="$socket" \
+        >"${work}/mutter.log" 2>&1 &
+    started+=($!)
+    wait_for "mutter's socket" test -S "${runtime}/${socket}" || return 1
+    export WAYLAND_DISPLAY="$socket"
+}
+
+start_openbox() {
+    openbox --sm-disable >"${work}/openbox.log" 2>&1 &
+    started+=($!)
+    wait_for "openbox" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+}
+
+# Starts the program with the probe and these steps; its pid is $app.
+# PLATFORM is passed as QT_QPA_PLATFORM, or left unset when empty.
+start_program() {
+    local platform="$1" steps="$2"
+    session="${work}/session-$((++sessions))"
+    mkdir -p "$session"
+    (
+        [ -n "$platform" ] && export QT_QPA_PLATFORM="$platform"
+        export QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=ombrafotsession \
+            OMBRAFOT_SESSION_DIR="$session" OMBRAFOT_SESSION_STEPS="$steps" \
+            OMBRAFOT_SESSION_TIMEOUT="$wait_limit" QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96
+        exec "$program" >"${session}/stdout" 2>"${session}/stderr"
+    ) &
+    app=$!
+    started+=("$app")
+}
+
+program_running() { kill -0 "$app" 2>/dev/null; }
+
+# Waits for the probe's request NAME, runs the rest of the line, then lets
+# the probe go on.
+serve() {
+    local name="$1"
+    shift
+    wait_for "the program's request ${name}" bash -c \
+        "[ -f '${session}/${name}.request' ] || ! kill -0 ${app} 2>/dev/null" || return 1
+    if [ ! -f "${session}/${name}.request" ]; then
+        fail "the program ended before ${name}"
+        return 1
+    fi
+    "$@" || fail "${name}: $*"
+    touch "${session}/${name}.done"
+}
+
+# Waits for the program to end; checks its exit code and that it wrote
+# nothing to stderr. Prints the probe's log on failure.
+finish_program() {
+    local expected="$1"
+    wait_for "the program to end" bash -c "! kill -0 ${app} 2>/dev/null"
+    local code=0
+    wait "$app" || code=$?
+    if [ "$code" -ne "$expected" ]; then
+        fail "the program ended with exit code ${code}, not ${expected}"
+    fi
+    if [ -s "${session}/stderr" ]; then
+        fail "the program wrote to stderr:"
+        cat "${session}/stderr" >&2
+    fi
+    if [ "$status" -ne 0 ]; then
+        echo "--- probe log" >&2
+        cat "${session}/probe.log" >&2 2>/dev/null
+    fi
+}
+
+# The detail the probe logged for a step.
+logged() {
+    awk -F '\t' -v step="$1" '$1 == step && $2 == "ok" { print $3; found = 1 } END { exit !found }' \
+        "${session}/probe.log"
+}
+
+# A picture of the compositor's whole output, OUT.png.
+weston_shot() {
+    local out="$1" folder="${work}/shots"
+    mkdir -p "$folder"
+    rm -f "${folder}"/wayland-screenshot-*.png
+    (cd "$folder" && weston-screenshooter) >/dev/null 2>&1 || return 1
+    mv "${folder}"/wayland-screenshot-*.png "$out"
+}
+
+x11_shot() { "$picturecheck" grab-x11 "$1"; }
+
+# Clicks at (X, Y) of the X screen. The pointer leaves and comes back first:
+# weston follows the X pointer only by its moves.
+click_at() {
+    xdotool mousemove --sync 1 1 mousemove --sync "$1" "$2" click 1
+}
