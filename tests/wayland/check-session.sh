@@ -82,20 +82,12 @@ exit_box() {
 }
 
 click_filters_then_ok() {
-    x11_shot "${work}/box-shown.png" || return 1
-    local box_at ok
-    box_at="$("$picturecheck" find "${work}/box-shown.png" "${session}/box.png")" || {
-        echo "the exit box is not on screen" >&2
-        return 1
-    }
+    local box_at foot_at ok
+    box_at="$(find_on_screen "${session}/box.png")" || return 1
     ok="$(logged exit | sed -n 's/.*ok=\([0-9]*\),\([0-9]*\).*/\1 \2/p')"
     # A strip of the multi-filter window's foot, which the box does not cover.
     "$picturecheck" crop "${session}/filters.png" 0 400 627 40 "${work}/filters-foot.png" || return 1
-    local foot_at
-    foot_at="$("$picturecheck" find "${work}/box-shown.png" "${work}/filters-foot.png")" || {
-        echo "the multi-filter window's foot is not on screen" >&2
-        return 1
-    }
+    foot_at="$(find_on_screen "${work}/filters-foot.png")" || return 1
     read -r fx fy <<<"$foot_at"
     read -r bx by <<<"$box_at"
     read -r ox oy <<<"$ok"
@@ -107,10 +99,10 @@ case "$scenario" in
 weston-picture) weston_picture ;;
 weston-states) weston_states ;;
 weston-exitbox)
-    start_xvfb 1024x768 && start_weston x11 1024 768 && exit_box wayland
+    start_xvfb 1280x1024 && start_weston x11 1024 768 && exit_box wayland
     ;;
 mutter-exitbox)
-    start_xvfb 1024x768 && start_mutter && exit_box wayland
+    start_xvfb 1280x1024 && start_mutter && exit_box wayland
     ;;
 openbox-exitbox)
     start_xvfb 1024x768 && start_openbox && exit_box xcb

@@ -191,8 +191,28 @@ weston_shot() {
 
 x11_shot() { "$picturecheck" grab-x11 "$1"; }
 
-# Clicks at (X, Y) of the X screen. The pointer leaves and comes back first:
-# weston follows the X pointer only by its moves.
+# Where PART.png shows whole on the X screen, as "X Y": waits for it, as a
+# compositor may still be fading a window in.
+find_on_screen() {
+    local part="$1" shot="${work}/find-shot.png" place
+    local tries=$((wait_limit * 10))
+    while [ "$tries" -gt 0 ]; do
+        if x11_shot "$shot" && place="$("$picturecheck" find "$shot" "$part")"; then
+            echo "$place"
+            return 0
+        fi
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    echo "never seen whole on screen: ${part}" >&2
+    return 1
+}
+
+# Clicks at (X, Y) of the X screen. The pointer leaves the nested
+# compositor's window (the X screen's last pixel lies outside it) and comes
+# back first: weston follows the X pointer only by its moves.
 click_at() {
-    xdotool mousemove --sync 1 1 mousemove --sync "$1" "$2" click 1
+    local width height
+    read -r width height < <(xdotool getdisplaygeometry)
+    xdotool mousemove --sync $((width - 1)) $((height - 1)) mousemove --sync "$1" "$2" click 1
 }
