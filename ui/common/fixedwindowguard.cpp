@@ -31,6 +31,18 @@ void FixedWindowGuard::Install(QWidget *window)
     }
 }
 
+void FixedWindowGuard::ShowInFront(QWidget *window)
+{
+    if (SuWayland() && window->isVisible()) {
+        window->hide();
+    }
+    // A window the user minimized comes back as it was before.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 FixedWindowGuard::FixedWindowGuard(QWidget *window) : QObject(window), window_(window) {}
 
 void FixedWindowGuard::LiftLimit()

@@ -26,6 +26,13 @@ public:
     // The guard lives as long as the window.
     static void Install(QWidget *window);
 
+    // Shows the window in front, from wherever it is: behind another one or
+    // minimized. A Wayland client can neither raise its window nor bring it
+    // back from minimized (the protocol has no request for either, and the
+    // client is never told it was minimized), so there a window already
+    // shown is shown afresh, which the compositor puts in front.
+    static void ShowInFront(QWidget *window);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

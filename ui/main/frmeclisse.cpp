@@ -178,11 +178,7 @@ void FrmEclisse::Command2_Click()
     if (frmFiltri == nullptr) {
         frmFiltri = new FrmFiltri(ui.LblND, ui.TxtX, this);
     }
-    // A window the user minimized comes back as it was before.
-    frmFiltri->setWindowState(frmFiltri->windowState() & ~Qt::WindowMinimized);
-    frmFiltri->show();
-    frmFiltri->raise();
-    frmFiltri->activateWindow();
+    FixedWindowGuard::ShowInFront(frmFiltri);
 }
 
 void FrmEclisse::CmdEsci_Click()
