@@ -11,8 +11,10 @@
 #   weston-exitbox  the exit box with the multi-filter window shown, a click
 #   mutter-exitbox  on that window, then on the box's OK: the box stays on
 #   openbox-exitbox top and ends the program (weston and mutter nested in an
-#                   X server, openbox as an X11 window manager)
+#   mutter-x11-exitbox  X server; openbox and mutter as X11 window managers)
 #   mutter-maximize maximize and fullscreen under mutter
+#   weston-focus    focus moving between the two windows, the multi-filter
+#   mutter-focus    window minimized and shown again by its button
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -95,6 +97,77 @@ click_filters_then_ok() {
     click_at $((bx + ox)) $((by + oy))
 }
 
+# Focus moving between the two windows, then the multi-filter window
+# minimized and brought back by "Se hai più filtri.....". Weston gives the
+# keyboard to a window's newest child (the multi-filter window) even when
+# the user clicks the main window; only under mutter does the main window
+# become active.
+focus_and_minimize() {
+    local compositor="$1" main_active=""
+    [ "$compositor" = mutter ] && main_active="active:main"
+    start_program wayland "shown open-filters frames:filters grab:main:main grab:filters:filters active:filters
+        request:click-main ${main_active} frames:main grab:main:main-after request:main-shown
+        request:click-filters active:filters set:filters:minimized request:gone open-filters frames:filters
+        request:back quit"
+    serve click-main click_main
+    serve main-shown main_repainted
+    serve click-filters click_filters
+    serve gone filters_gone
+    serve back find_on_screen "${work}/filters-foot-left.png" >/dev/null
+    finish_program 0
+}
+
+# The multi-filter window may cover most of the main window: a strip along
+# one of its edges that shows whole is clicked.
+click_main() {
+    local shot="${work}/main-shot.png" strip place
+    "$picturecheck" crop "${session}/filters.png" 0 400 627 40 "${work}/filters-foot.png" || return 1
+    # Its left part, away from where it is clicked.
+    "$picturecheck" crop "${session}/filters.png" 0 400 560 40 "${work}/filters-foot-left.png" || return 1
+    x11_shot "$shot" || return 1
+    for strip in "0 0 539 40" "0 419 539 40" "499 0 40 459" "0 0 40 459"; do
+        read -r sx sy sw sh <<<"$strip"
+        "$picturecheck" crop "${session}/main.png" "$sx" "$sy" "$sw" "$sh" "${work}/main-strip.png" || return 1
+        if place="$("$picturecheck" find "$shot" "${work}/main-strip.png")"; then
+            read -r px py <<<"$place"
+            click_at $((px + sw / 4)) $((py + sh / 4))
+            return
+        fi
+    done
+    echo "no edge of the main window shows whole" >&2
+    return 1
+}
+
+# The screen shows the clicked strip as the program paints it now: its half
+# away from the click, where the nested compositor leaves its pointer.
+main_repainted() {
+    local part="${sx} $((sy + sh / 2)) ${sw} $((sh / 2))"
+    [ "$sw" -gt "$sh" ] && part="$((sx + sw / 2)) ${sy} $((sw / 2)) ${sh}"
+    # shellcheck disable=SC2086
+    "$picturecheck" crop "${session}/main-after.png" $part "${work}/main-strip-after.png" &&
+        find_on_screen "${work}/main-strip-after.png" >/dev/null
+}
+
+click_filters() {
+    local place
+    place="$(find_on_screen "${work}/filters-foot.png")" || return 1
+    read -r fx fy <<<"$place"
+    click_at $((fx + 600)) $((fy + 20))
+}
+
+filters_gone() {
+    local tries=$((wait_limit * 10))
+    while [ "$tries" -gt 0 ]; do
+        x11_shot "${work}/gone.png" &&
+            ! "$picturecheck" find "${work}/gone.png" "${work}/filters-foot-left.png" >/dev/null &&
+            return 0
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    echo "the minimized multi-filter window is still on screen" >&2
+    return 1
+}
+
 case "$scenario" in
 weston-picture) weston_picture ;;
 weston-states) weston_states ;;
@@ -102,13 +175,22 @@ weston-exitbox)
     start_xvfb 1280x1024 && start_weston x11 1024 768 && exit_box wayland
     ;;
 mutter-exitbox)
-    start_xvfb 1280x1024 && start_mutter && exit_box wayland
+    start_xvfb 1280x1024 && start_mutter nested && exit_box wayland
     ;;
 openbox-exitbox)
-    start_xvfb 1024x768 && start_openbox && exit_box xcb
+    start_xvfb 1280x1024 && start_openbox && exit_box xcb
+    ;;
+mutter-x11-exitbox)
+    start_xvfb 1280x1024 && start_mutter x11 && exit_box xcb
+    ;;
+weston-focus)
+    start_xvfb 1280x1024 && start_weston x11 1024 768 && focus_and_minimize weston
+    ;;
+mutter-focus)
+    start_xvfb 1280x1024 && start_mutter nested && focus_and_minimize mutter
     ;;
 mutter-maximize)
-    start_xvfb 1024x768 && start_mutter || exit 1
+    start_xvfb 1024x768 && start_mutter nested || exit 1
     start_program wayland "shown set:main:maximized seen:main:maximized set:main:normal settle:main open-filters set:filters:fullscreen seen:filters:fullscreen set:filters:normal settle:filters exit set:box:maximized seen:box:maximized set:box:normal settle:box press:cancel quit"
     finish_program 0
     ;;

@@ -101,11 +101,19 @@ start_weston() {
     export WAYLAND_DISPLAY="$socket"
 }
 
-# GNOME's compositor nested in the X server, with a session bus of its own.
+# GNOME's compositor with a session bus of its own: nested in the X server
+# as a Wayland compositor (sets WAYLAND_DISPLAY), or as the X server's
+# window manager.
 start_mutter() {
-    local address
+    local mode="$1" address
     address="$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"${work}/dbus.pid")"
     started+=("$(cat "${work}/dbus.pid")")
+    if [ "$mode" = x11 ]; then
+        DBUS_SESSION_BUS_ADDRESS="$address" mutter --x11 --replace --sm-disable >"${work}/mutter.log" 2>&1 &
+        started+=($!)
+        wait_for_window_manager
+        return
+    fi
     local socket="ombrafot-mutter-$$"
     DBUS_SESSION_BUS_ADDRESS="$address" mutter --nested --wayland --no-x11 --wayland-display="$socket" \
         >"${work}/mutter.log" 2>&1 &
@@ -114,10 +122,15 @@ start_mutter() {
     export WAYLAND_DISPLAY="$socket"
 }
 
+# An X11 window manager announces itself on the root window.
+wait_for_window_manager() {
+    wait_for "the window manager" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+}
+
 start_openbox() {
     openbox --sm-disable >"${work}/openbox.log" 2>&1 &
     started+=($!)
-    wait_for "openbox" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+    wait_for_window_manager
 }
 
 # Starts the program with the probe and these steps; its pid is $app.
@@ -210,9 +223,11 @@ find_on_screen() {
 
 # Clicks at (X, Y) of the X screen. The pointer leaves the nested
 # compositor's window (the X screen's last pixel lies outside it) and comes
-# back first: weston follows the X pointer only by its moves.
+# back first, as weston follows the X pointer only by its moves; it leaves
+# again after, so that no picture shows the compositor's pointer.
 click_at() {
     local width height
     read -r width height < <(xdotool getdisplaygeometry)
-    xdotool mousemove --sync $((width - 1)) $((height - 1)) mousemove --sync "$1" "$2" click 1
+    xdotool mousemove --sync $((width - 1)) $((height - 1)) mousemove --sync "$1" "$2" click 1 \
+        mousemove --sync $((width - 1)) $((height - 1))
 }

@@ -2,6 +2,8 @@
 
 #include "sessionprobe.h"
 
+#include <QRegularExpression>
+
 QObject *SessionPlugin::create(const QString &name, const QString &spec)
 {
     Q_UNUSED(spec);
@@ -9,5 +11,6 @@ QObject *SessionPlugin::create(const QString &name, const QString &spec)
         return nullptr;
     }
     return new SessionProbe(qEnvironmentVariable("OMBRAFOT_SESSION_DIR"),
-                            qEnvironmentVariable("OMBRAFOT_SESSION_STEPS").split(QLatin1Char(' '), Qt::SkipEmptyParts));
+                            qEnvironmentVariable("OMBRAFOT_SESSION_STEPS")
+                                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
 }
