@@ -7,7 +7,7 @@
 #   . session.sh BUILD_DIR
 # shellcheck shell=bash
 
-build="$1"
+build="$(cd "$1" && pwd)"
 picturecheck="${build}/tests/wayland/picturecheck"
 program="${build}/app/winombrafot"
 plugins="${build}/tests/wayland/plugins"
@@ -32,9 +32,18 @@ stop_all() {
     done
     if [ "$status" -ne 0 ] && [ -n "${OMBRAFOT_SESSION_KEEP:-}" ]; then
         echo "kept: ${work}" >&2
-    else
-        rm -rf "$work"
+        return
     fi
+    if [ "$status" -ne 0 ]; then
+        # The pictures and logs of a failed run stay in the build folder.
+        local kept
+        kept="${build}/Testing/session-failures/$(basename "$work")"
+        mkdir -p "$kept"
+        (cd "$work" && find . -maxdepth 2 \( -name '*.png' -o -name '*.log' -o -name stderr \) \
+            -exec cp --parents {} "$kept" \;) 2>/dev/null
+        echo "pictures and logs of this run: ${kept}" >&2
+    fi
+    rm -rf "$work"
 }
 trap 'stop_all' EXIT
 
