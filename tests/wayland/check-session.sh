@@ -13,6 +13,7 @@
 #   openbox-exitbox top and ends the program (weston and mutter nested in an
 #   mutter-x11-exitbox  X server; openbox and mutter as X11 window managers)
 #   mutter-maximize maximize and fullscreen under mutter
+#   weston-shortcuts  weston's maximize and fullscreen shortcuts
 #   weston-focus    focus moving between the two windows, the multi-filter
 #   mutter-focus    window minimized and shown again by its button
 set -uo pipefail
@@ -168,6 +169,31 @@ filters_gone() {
     return 1
 }
 
+# weston's own shortcuts, typed on its window: maximize, then fullscreen.
+# Each time the main window comes back whole and as it was painted.
+weston_shortcuts() {
+    start_program wayland "shown frames:main active:main grab:main:main request:maximize seen:main:maximized
+        settle:main frames:main request:after-maximize request:fullscreen seen:main:fullscreen settle:main
+        frames:main request:after-fullscreen quit"
+    serve maximize shortcut super+shift+m
+    serve after-maximize find_on_screen "${session}/main.png"
+    serve fullscreen shortcut super+shift+f
+    serve after-fullscreen find_on_screen "${session}/main.png"
+    finish_program 0
+}
+
+# Keys go to weston's window (1024 x 768 at the X screen's corner) while the
+# pointer lies on it: on the wider side left free by the main window, so
+# that weston's pointer never covers the window in a picture.
+shortcut() {
+    local place x
+    place="$(find_on_screen "${session}/main.png")" || return 1
+    read -r mx my <<<"$place"
+    x=$(((mx + main_w + 1024) / 2))
+    [ "$mx" -gt $((1024 - mx - main_w)) ] && x=$((mx / 2))
+    xdotool mousemove --sync "$x" 384 key "$1" && park_pointer
+}
+
 case "$scenario" in
 weston-picture) weston_picture ;;
 weston-states) weston_states ;;
@@ -182,6 +208,9 @@ openbox-exitbox)
     ;;
 mutter-x11-exitbox)
     start_xvfb 1280x1024 && start_mutter x11 && exit_box xcb
+    ;;
+weston-shortcuts)
+    start_xvfb 1280x1024 && start_weston x11 1024 768 && weston_shortcuts >/dev/null
     ;;
 weston-focus)
     start_xvfb 1280x1024 && start_weston x11 1024 768 && focus_and_minimize weston

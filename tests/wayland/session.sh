@@ -108,6 +108,9 @@ start_weston() {
     started+=($!)
     wait_for "weston's socket" test -S "${runtime}/${socket}" || return 1
     export WAYLAND_DISPLAY="$socket"
+    if [ "$backend" = x11 ]; then
+        park_pointer
+    fi
 }
 
 # GNOME's compositor with a session bus of its own: nested in the X server
@@ -129,6 +132,7 @@ start_mutter() {
     started+=($!)
     wait_for "mutter's socket" test -S "${runtime}/${socket}" || return 1
     export WAYLAND_DISPLAY="$socket"
+    park_pointer
 }
 
 # An X11 window manager announces itself on the root window.
@@ -230,13 +234,19 @@ find_on_screen() {
     return 1
 }
 
-# Clicks at (X, Y) of the X screen. The pointer leaves the nested
-# compositor's window (the X screen's last pixel lies outside it) and comes
-# back first, as weston follows the X pointer only by its moves; it leaves
-# again after, so that no picture shows the compositor's pointer.
-click_at() {
+# Nested compositors draw their own pointer, and leave it where the X
+# pointer last was on their window. It is parked at (1, 1), on a window's
+# frame at most, never on a client area that a picture is compared with, and
+# the X pointer then leaves (for the X screen's last corner, outside the
+# nested window), so that weston, which follows the X pointer only by its
+# moves, sees it come in before the next click.
+park_pointer() {
     local width height
     read -r width height < <(xdotool getdisplaygeometry)
-    xdotool mousemove --sync $((width - 1)) $((height - 1)) mousemove --sync "$1" "$2" click 1 \
-        mousemove --sync $((width - 1)) $((height - 1))
+    xdotool mousemove --sync 1 1 mousemove --sync $((width - 1)) $((height - 1))
+}
+
+# Clicks at (X, Y) of the X screen.
+click_at() {
+    xdotool mousemove --sync "$1" "$2" click 1 && park_pointer
 }
