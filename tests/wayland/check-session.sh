@@ -157,12 +157,11 @@ click_filters() {
 }
 
 filters_gone() {
-    local tries=$((wait_limit * 10))
-    while [ "$tries" -gt 0 ]; do
+    local deadline=$((SECONDS + wait_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         x11_shot "${work}/gone.png" &&
             ! "$picturecheck" find "${work}/gone.png" "${work}/filters-foot-left.png" >/dev/null &&
             return 0
-        tries=$((tries - 1))
         sleep 0.1
     done
     echo "the minimized multi-filter window is still on screen" >&2

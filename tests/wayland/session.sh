@@ -52,14 +52,14 @@ fail() {
     status=1
 }
 
-# Polls a condition (a command) every tenth of a second, up to the limit.
+# Polls a condition (a command) every tenth of a second, for up to
+# $wait_limit seconds.
 wait_for() {
     local what="$1"
     shift
-    local tries=$((wait_limit * 10))
+    local deadline=$((SECONDS + wait_limit))
     while ! "$@"; do
-        tries=$((tries - 1))
-        if [ "$tries" -le 0 ]; then
+        if [ "$SECONDS" -ge "$deadline" ]; then
             fail "gave up waiting for ${what}"
             return 1
         fi
@@ -221,13 +221,12 @@ x11_shot() { "$picturecheck" grab-x11 "$1"; }
 # compositor may still be fading a window in.
 find_on_screen() {
     local part="$1" shot="${work}/find-shot.png" place
-    local tries=$((wait_limit * 10))
-    while [ "$tries" -gt 0 ]; do
+    local deadline=$((SECONDS + wait_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         if x11_shot "$shot" && place="$("$picturecheck" find "$shot" "$part")"; then
             echo "$place"
             return 0
         fi
-        tries=$((tries - 1))
         sleep 0.1
     done
     echo "never seen whole on screen: ${part}" >&2
