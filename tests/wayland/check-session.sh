@@ -53,15 +53,16 @@ weston_states() {
     local steps="shown frames:main request:before"
     steps+=" set:main:fullscreen seen:main:fullscreen frames:main set:main:normal settle:main frames:main request:fullscreen"
     steps+=" set:main:maximized seen:main:maximized frames:main set:main:normal settle:main frames:main request:maximized"
-    steps+=" open-filters frames:filters grab:filters:filters-before"
+    steps+=" open-filters frames:filters"
     steps+=" set:filters:fullscreen seen:filters:fullscreen frames:filters set:filters:normal settle:filters"
     steps+=" set:filters:maximized seen:filters:maximized set:filters:normal settle:filters frames:filters"
-    steps+=" grab:filters:filters-after"
+    steps+=" grab:filters:filters request:filters-after"
     steps+=" exit set:box:maximized seen:box:maximized set:box:normal settle:box frames:box press:cancel quit"
     start_program wayland "$steps"
     serve before weston_shot "${work}/before.png"
     serve fullscreen weston_shot "${work}/fullscreen.png"
     serve maximized weston_shot "${work}/maximized.png"
+    serve filters-after weston_shot "${work}/filters-after.png"
     finish_program 0
     local after
     for after in fullscreen maximized; do
@@ -69,9 +70,11 @@ weston_states() {
         "$picturecheck" same "${work}/before.png" 0 0 "${work}/${after}.png" 0 0 1024 768 ||
             fail "the main window is not painted as before after ${after} and back"
     done
-    if [ -f "${session}/filters-after.png" ]; then
-        "$picturecheck" same "${session}/filters-before.png" 0 0 "${session}/filters-after.png" 0 0 627 440 ||
-            fail "the multi-filter window is not painted as before after fullscreen and maximize"
+    # The multi-filter window, on top since it changed state, shows whole on
+    # the screen as the program paints it.
+    if [ -f "${work}/filters-after.png" ]; then
+        "$picturecheck" find "${work}/filters-after.png" "${session}/filters.png" >/dev/null ||
+            fail "the multi-filter window is not painted as it should be after fullscreen and maximize"
     fi
 }
 

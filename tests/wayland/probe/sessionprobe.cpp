@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTextStream>
 #include <QWidget>
 #include <QWindow>
@@ -61,6 +62,8 @@ SessionProbe::SessionProbe(const QString &folder, const QStringList &steps) : fo
     if (ok && seconds > 0) {
         timeoutMs_ = seconds * 1000;
     }
+    // A steady text cursor: pictures taken at different moments agree.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     // The plugin is created inside the application object's constructor; the
     // timer fires only once the program's event loop (or a box's) runs.
     connect(&timer_, &QTimer::timeout, this, &SessionProbe::Tick);
