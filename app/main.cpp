@@ -2,6 +2,7 @@
 // program ends when the main window closes.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,8 +12,36 @@
 #include "buildsettings.h"
 #include "frmeclisse.h"
 
+namespace {
+
+// Where both X11 and Wayland are there (XWayland on a Wayland desktop), the
+// program takes X11: there its windows open where they belong, in the
+// desktop's own frame, without a maximize button. A platform the user asks
+// for (QT_QPA_PLATFORM, -platform) is taken as asked; so is Wayland alone.
+// Only on the Unix desktops: elsewhere (Windows under Wine, macOS with an X
+// server) DISPLAY may be set too, and the native platform is the one.
+void PreferX11([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform" || argument.startsWith("-platform=")) {
+            return;
+        }
+    }
+    // Wayland next, should this Qt have no X11 plugin.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
+    PreferX11(argc, argv);
     QApplication app(argc, argv);
     // Desktops match the running program to its menu entry, and so to its
     // name and icon, by this id (the Wayland app id).

@@ -17,6 +17,7 @@
 
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "fixedwindowguard.h"
 #include "filters.h"
 #include "numbertext.h"
 #include "validation.h"
@@ -44,6 +45,7 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std:
     setFont(DefaultFont());
     setGeometry(kAreaCliente);
     setFixedSize(kAreaCliente.size());
+    FixedWindowGuard::Install(this);
 
     QIcon icona;
     icona.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-16.png"), QSize(16, 16));

@@ -9,6 +9,7 @@
 
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "fixedwindowguard.h"
 #include "groupboxframestyle.h"
 #include "iconpixels.h"
 #include "numbertext.h"
@@ -53,6 +54,7 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     // The client area's top-left corner, not the frame's, goes to (70, 52).
     setGeometry(70, 52, 539, 459);
     setWindowIcon(IconFromPixels(icons::kWinOmbrafot));
+    FixedWindowGuard::Install(this);
 
     // The form can hold only whole point sizes; the window's sizes are
     // 8.25 and 9.75 points (11 and 13 px at 96 dpi).
@@ -176,11 +178,7 @@ void FrmEclisse::Command2_Click()
         frmFiltri = new FrmFiltri(this);
         connect(frmFiltri, &FrmFiltri::DatiTrasferiti, this, &FrmEclisse::FrmFiltri_DatiTrasferiti);
     }
-    // A window the user minimized comes back as it was before.
-    frmFiltri->setWindowState(frmFiltri->windowState() & ~Qt::WindowMinimized);
-    frmFiltri->show();
-    frmFiltri->raise();
-    frmFiltri->activateWindow();
+    FixedWindowGuard::ShowInFront(frmFiltri);
 }
 
 void FrmEclisse::FrmFiltri_DatiTrasferiti(const QString &densita, const QString &fattore)
@@ -195,8 +193,19 @@ void FrmEclisse::FrmFiltri_DatiTrasferiti(const QString &densita, const QString 
 
 void FrmEclisse::CmdEsci_Click()
 {
+    // The box blocks both windows. Desktops keep a box above the window it
+    // belongs to, and not above that window's other children: a box of the
+    // main window alone would fall behind the multi-filter window (itself the
+    // main window's child) as soon as the user clicked it, and the program
+    // would look frozen. While that window is on screen the box belongs to it.
+    QWidget *proprietario = this;
+    if (frmFiltri != nullptr && frmFiltri->isVisible() && !frmFiltri->isMinimized()) {
+        proprietario = frmFiltri;
+    }
     QMessageBox box(QMessageBox::Information, QStringLiteral("Ombrafot  v1.5"), TestoVisibile(MessaggioUscita()),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
+                    QMessageBox::Ok | QMessageBox::Cancel, proprietario);
+    box.setWindowModality(Qt::ApplicationModal);
+    FixedWindowGuard::Install(&box);
     box.setTextFormat(Qt::PlainText);
     // The interface is Italian whatever the system's language.
     QAbstractButton *ok = box.button(QMessageBox::Ok);
