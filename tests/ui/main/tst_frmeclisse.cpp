@@ -196,7 +196,9 @@ void TestFrmEclisse::initTestCase()
     const QByteArray expected = qgetenv("OMBRAFOT_EXPECTED_SEPARATOR");
     if (!expected.isEmpty()) {
         QCOMPARE(QLocale().decimalPoint(), QString::fromLatin1(expected));
+#ifndef Q_OS_WIN  // Qt sets the C library's locale from the environment on Unix only
         QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+#endif
     }
 }
 
