@@ -12,9 +12,19 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/qt.conf"
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" DESTINATION .)
 
 set(ombrafot_qt_libraries Qt6::Core Qt6::Gui Qt6::Widgets)
-set(ombrafot_qt_plugins
-    "Qt6::QWindowsIntegrationPlugin|platforms"
-    "Qt6::QWindowsVistaStylePlugin|styles")
+# The native look: the Vista style up to Qt 6.6, renamed "modern" in later
+# versions (which add a Windows 11 style beside it).
+set(ombrafot_qt_plugins "Qt6::QWindowsIntegrationPlugin|platforms")
+set(ombrafot_style_found OFF)
+foreach(style IN ITEMS QWindowsVistaStylePlugin QModernWindowsStylePlugin QWindows11StylePlugin)
+    if(TARGET Qt6::${style})
+        list(APPEND ombrafot_qt_plugins "Qt6::${style}|styles")
+        set(ombrafot_style_found ON)
+    endif()
+endforeach()
+if(NOT ombrafot_style_found)
+    message(FATAL_ERROR "This Qt has no Windows style plugin: the program would fall back to the Fusion look")
+endif()
 set(ombrafot_bundled_libraries "")
 foreach(library IN LISTS ombrafot_qt_libraries)
     install(FILES "$<TARGET_FILE:${library}>" DESTINATION .)
