@@ -36,7 +36,7 @@ configure_options=(
 # host tools, moc, uic and rcc, must be of the very version that is built),
 # the compiler the toolchain file names, the options, and the way it is built
 # here (raise the recipe's number when the steps below change their result).
-recipe=1
+recipe=2
 qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
 compiler_version="$(x86_64-w64-mingw32-g++-posix -dumpfullversion) $(x86_64-w64-mingw32-g++-posix -dumpmachine)"
 key="$({
@@ -72,6 +72,9 @@ if finished; then
     exit 0
 fi
 
+# Holding the lock, any build folder of this key is left from a run that was
+# killed.
+rm -rf "${cache}/${name}.build."*
 work="$(mktemp -d "${cache}/${name}.build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 echo "windows-qt.sh: building Qt ${qt_version} for Windows in ${work} (${jobs} jobs)" >&2
@@ -110,6 +113,12 @@ mkdir -p "${work}/build"
         exit 1
     }
 )
+# Qt's licences travel with its DLLs: the ZIP takes them from here.
+licences="${work}/stage${prefix}/licenses/qtbase"
+mkdir -p "$licences"
+find "$source_dir" -maxdepth 1 -type f -name 'LICENSE*' -exec cp {} "$licences/" \;
+[ -d "${source_dir}/LICENSES" ] && cp -r "${source_dir}/LICENSES/." "$licences/"
+cp "${source_dir}/debian/copyright" "${licences}/debian-copyright"
 touch "${work}/stage${prefix}/.complete"
 rm -rf "$prefix"
 mv "${work}/stage${prefix}" "$prefix"

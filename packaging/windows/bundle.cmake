@@ -84,4 +84,20 @@ install(FILES "${OMBRAFOT_QTBASE_IT_QM}" DESTINATION translations)
 
 include("${CMAKE_CURRENT_LIST_DIR}/fonts.cmake")
 
+# The program's licence, and the licences of the libraries that come with it.
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . RENAME LICENSE.txt)
+set(ombrafot_qt_licences "${QT6_INSTALL_PREFIX}/licenses/qtbase")
+if(EXISTS "${ombrafot_qt_licences}")
+    install(DIRECTORY "${ombrafot_qt_licences}/" DESTINATION licenses/Qt)
+else()
+    message(WARNING "No Qt licences at ${ombrafot_qt_licences}: put Qt's LICENSE files in licenses/Qt by hand")
+endif()
+if(MINGW)
+    # Debian's copyright files of the MinGW-w64 runtime (winpthreads) and of
+    # GCC's runtime libraries (with the GCC Runtime Library Exception).
+    foreach(package IN ITEMS mingw-w64-x86-64-dev gcc-mingw-w64-base)
+        if(EXISTS "/usr/share/doc/${package}/copyright")
+            install(FILES "/usr/share/doc/${package}/copyright" DESTINATION licenses RENAME "${package}.txt")
+        endif()
+    endforeach()
+endif()

@@ -12,7 +12,7 @@
 #
 # The default paths are Debian's packages (fonts-liberation2, fonts-texgyre);
 # elsewhere set OMBRAFOT_WINDOWS_FONT_SOURCES to a folder holding the same
-# files and licences under the same names.
+# font files under the same names and each licence under its name in fonts/.
 
 set(OMBRAFOT_WINDOWS_FONT_SOURCES "" CACHE PATH
     "Folder holding the bundled fonts and their licences, when not at Debian's paths")
@@ -24,6 +24,9 @@ function(ombrafot_windows_fonts)
     set(sources "")
     foreach(file IN LISTS ARG_FILES ARG_LICENCE)
         get_filename_component(name "${file}" NAME)
+        if(file STREQUAL ARG_LICENCE)
+            set(name "${ARG_AS}")
+        endif()
         if(OMBRAFOT_WINDOWS_FONT_SOURCES AND EXISTS "${OMBRAFOT_WINDOWS_FONT_SOURCES}/${name}")
             set(file "${OMBRAFOT_WINDOWS_FONT_SOURCES}/${name}")
         elseif(NOT EXISTS "${file}" AND NOT ARG_DEPENDS)

@@ -65,6 +65,8 @@ fonts=("${app}"/fonts/*.[ot]tf)
 [ -e "${fonts[0]}" ] || fail "the ZIP holds no fonts"
 licences=("${app}"/fonts/LICENSE-*)
 [ -e "${licences[0]}" ] || fail "the ZIP's fonts come without their licences"
+qt_licences=("${app}"/licenses/Qt/*)
+[ -e "${qt_licences[0]}" ] || fail "the ZIP holds Qt's libraries without Qt's licence"
 for dll in "${app}"/*.dll "${app}"/*/*.dll; do
     if x86_64-w64-mingw32-objdump -h "$dll" | grep -q '\.debug_info'; then
         fail "$(basename "$dll") still holds its debugging information"
