@@ -21,6 +21,10 @@ set(OMBRAFOT_APP_ICON_SVG "${PROJECT_SOURCE_DIR}/ui/main/icons/winombrafot.svg")
 set(OMBRAFOT_DESKTOP_FILE "${PROJECT_BINARY_DIR}/packaging/${OMBRAFOT_APP_ID}.desktop")
 set(OMBRAFOT_METAINFO_FILE "${PROJECT_BINARY_DIR}/packaging/${OMBRAFOT_APP_ID}.metainfo.xml")
 set(OMBRAFOT_WINDOWS_ICON "${PROJECT_SOURCE_DIR}/packaging/windows/winombrafot.ico")
+# The flat folder the build copies the Windows program's bundled fonts into
+# (see packaging/windows/fonts.cmake), where the tests in the build tree
+# find them too.
+set(OMBRAFOT_WINDOWS_FONT_DIR "${PROJECT_BINARY_DIR}/fonts")
 set(OMBRAFOT_MACOS_ICON "${PROJECT_SOURCE_DIR}/packaging/macos/winombrafot.icns")
 set(OMBRAFOT_HICOLOR_SIZES 16 32 48 256)
 
@@ -53,7 +57,9 @@ endforeach()
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/OmbrafotPlaceholders.cmake")
 
 if(WIN32)
+    # One folder, winombrafot-<version>-win64, that runs where it is unpacked.
     set(CPACK_GENERATOR "ZIP")
+    set(CPACK_PACKAGE_FILE_NAME "winombrafot-${PROJECT_VERSION}-win64")
 elseif(APPLE)
     set(CPACK_GENERATOR "DragNDrop")
 else()

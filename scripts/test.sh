@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: on Linux, under the
+# sanitizers, and for Windows under Wine.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,4 +15,11 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 # of its own. OMBRAFOT_SKIP_HARDENING=1 leaves them out of a quick local run.
 if [ -z "${OMBRAFOT_SKIP_HARDENING:-}" ]; then
     "${root}/scripts/sanitize.sh"
+fi
+
+# The Windows program: cross-built with MinGW-w64, its tests run under Wine,
+# its ZIP made (see docs/windows.md). The first run builds Qt for Windows into
+# a cache outside the clone; OMBRAFOT_SKIP_WINDOWS=1 leaves it out.
+if [ -z "${OMBRAFOT_SKIP_WINDOWS:-}" ]; then
+    "${root}/scripts/windows.sh"
 fi

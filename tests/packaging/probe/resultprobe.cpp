@@ -100,6 +100,8 @@ void ResultProbe::Look()
         out << "icon\t" << iconSizes.join(QLatin1Char(' ')) << '\n';
         out << "desktopFile\t" << QGuiApplication::desktopFileName() << '\n';
         out << "toolkitSeparator\t" << QLocale().decimalPoint() << '\n';
+        // The toolkit's own texts, Italian when its translation was found.
+        out << "toolkitCopy\t" << QCoreApplication::translate("QLineEdit", "&Copy") << '\n';
         out << "cSeparator\t" << QString::fromLocal8Bit(std::localeconv()->decimal_point) << '\n';
         const QString density = qEnvironmentVariable("OMBRAFOT_PROBE_ND");
         if (!density.isEmpty()) {

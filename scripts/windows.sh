@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Makes the Windows program on this Debian machine and tests it under Wine:
+#
+#   1. installs what is missing (scripts/packages-windows.txt) and, when apt
+#      knows no source packages yet, a deb-src entry copied from the
+#      machine's own Debian entries;
+#   2. builds Qt for Windows once into a cache outside the clone
+#      (scripts/windows-qt.sh), reused while its version and options hold;
+#   3. cross-builds the program and its tests with MinGW-w64
+#      (cmake/mingw-w64-x86_64.cmake) in ./build-windows;
+#   4. runs the tests under Wine, under the C and the Italian locale, each in
+#      a Wine prefix of its own, the window tests also on the real windows
+#      platform on a virtual X server with a window manager;
+#   5. makes the ZIP with CPack.
+#
+# The last line printed is the ZIP's path. The ZIP is made even when tests
+# fail, and the exit status is then CTest's.
+#
+# OMBRAFOT_WINDOWS_BUILD_DIR: the build folder (default ./build-windows);
+# OMBRAFOT_JOBS: parallel jobs (default: every core); CI=true turns
+# warnings into errors as in the Linux build.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${OMBRAFOT_WINDOWS_BUILD_DIR:-${root}/build-windows}"
+jobs="${OMBRAFOT_JOBS:-$(nproc)}"
+toolchain="${root}/cmake/mingw-w64-x86_64.cmake"
+start=$SECONDS
+
+say() { echo "windows.sh: $*" >&2; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+# Prints deb-src entries (deb822) for the machine's own Debian entries: the
+# same URIs, suites, components and keyring as its "deb" entries of this
+# release, with "Types: deb-src".
+debian_source_entries() {
+    local codename
+    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+    [ -n "$codename" ] || return 1
+    local files=()
+    [ -f /etc/apt/sources.list ] && files+=(/etc/apt/sources.list)
+    for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && files+=("$f")
+    done
+    for f in "${files[@]}"; do
+        case "$f" in
+        *.sources)
+            awk -v codename="$codename" '
+                function flush() {
+                    if (types ~ /(^| )deb( |$)/ && suites ~ ("(^| )" codename "(-[a-z]+)?( |$)") && enabled != "no")
+                        printf "Types: deb-src\n%s\n\n", body
+                    types = ""; suites = ""; enabled = ""; body = ""
+                }
+                /^[ \t]*#/ { next }
+                /^[ \t]*$/ { flush(); next }
+                {
+                    field = tolower($1); sub(/:$/, "", field)
+                    value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+                    if (field == "types") { types = value; next }
+                    if (field == "suites") suites = value
+                    if (field == "enabled") enabled = tolower(value)
+                    body = body (body == "" ? "" : "\n") $0
+                }
+                END { flush() }' "$f"
+            ;;
+        *)
+            # One-line format: deb [options] uri suite component...
+            awk -v codename="$codename" '
+                $1 == "deb" {
+                    options = ""; i = 2
+                    if ($2 ~ /^\[/) {
+                        while (i <= NF && $i !~ /\]$/) { options = options " " $i; i++ }
+                        options = options " " $i; i++
+                    }
+                    uri = $i; suite = $(i + 1); comps = ""
+                    for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
+                    if (suite !~ ("^" codename "(-[a-z]+|/updates)?$")) next
+                    signed = ""
+                    if (match(options, /signed-by=[^] ]+/)) signed = substr(options, RSTART + 10, RLENGTH - 10)
+                    printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n", uri, suite, comps
+                    if (signed != "") printf "Signed-By: %s\n", signed
+                    print ""
+                }' "$f"
+            ;;
+        esac
+        echo
+    done | cat -s
+}
+
+# --- 1. Packages and Debian's sources ------------------------------------------
+
+"${root}/scripts/install-deps.sh" run windows
+
+if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
+    entries="$(debian_source_entries)"
+    if [ -z "$entries" ]; then
+        say "no Debian entry in /etc/apt/sources.list* to copy a deb-src entry from"
+        exit 1
+    fi
+    say "adding source entries for Debian's packages"
+    printf '%s\n' "$entries" | as_root tee /etc/apt/sources.list.d/winombrafot-deb-src.sources >/dev/null
+    as_root apt-get update -qq
+fi
+
+# --- 2. Qt for Windows ------------------------------------------------------------
+
+qt="$("${root}/scripts/windows-qt.sh")"
+say "Qt for Windows: ${qt}"
+
+# GoogleTest for the core tests, from Debian's sources, with the same compiler.
+mkdir -p "$build"
+gtest="${build}/googletest"
+if [ ! -f "${gtest}/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    say "building GoogleTest for Windows"
+    rm -rf "${gtest}"
+    cmake -S /usr/src/googletest -B "${gtest}/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="${gtest}/install" -DBUILD_GMOCK=OFF >"${build}/googletest.log" 2>&1 ||
+        { cat "${build}/googletest.log" >&2; exit 1; }
+    cmake --build "${gtest}/build" --parallel "$jobs" >>"${build}/googletest.log" 2>&1 &&
+        cmake --install "${gtest}/build" >>"${build}/googletest.log" 2>&1 ||
+        { cat "${build}/googletest.log" >&2; exit 1; }
+fi
+
+# --- A desktop for the windows platform, and Wine's prefixes ---------------------
+
+wine_dir="${build}/wine"
+emulator="${root}/scripts/wine-run.sh;${qt};${wine_dir}"
+desktop_pids=()
+stop_desktop() {
+    for prefix in "${wine_dir}/C" "${wine_dir}/it_IT"; do
+        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver --kill >/dev/null 2>&1 || true
+    done
+    for pid in "${desktop_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+trap stop_desktop EXIT
+
+display_file="${build}/xvfb-display"
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >"${build}/xvfb.log" 2>&1 &
+desktop_pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+[ -s "$display_file" ] || { say "Xvfb did not start"; cat "${build}/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+openbox >"${build}/openbox.log" 2>&1 &
+desktop_pids+=($!)
+say "virtual desktop on ${DISPLAY}"
+
+# The first start of a prefix takes seconds; warm both before anything is run.
+for locale in C.UTF-8 it_IT.UTF-8; do
+    LANG="$locale" LC_ALL="$locale" "${root}/scripts/wine-run.sh" "$qt" "$wine_dir" cmd /c exit
+done
+say "Wine prefixes ready in ${wine_dir} ($((SECONDS - start)) s)"
+
+# --- 3. The program and its tests, cross-built -------------------------------------
+
+werror=OFF
+if [ -n "${CI:-}" ]; then
+    werror=ON
+fi
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DOMBRAFOT_WINDOWS_QT_PREFIX="$qt" \
+    -DGTest_DIR="${gtest}/install/lib/cmake/GTest" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DOMBRAFOT_WERROR="$werror" \
+    -DOMBRAFOT_BUILD_TESTS=ON \
+    -DOMBRAFOT_BUILD_BENCHMARKS=OFF >&2
+cmake --build "$build" --parallel "$jobs" >&2
+say "built in $((SECONDS - start)) s"
+
+# --- 4. The tests under Wine -----------------------------------------------------------
+
+status=0
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" >&2 || status=$?
+
+# --- 5. The ZIP ----------------------------------------------------------------------------
+
+(cd "$build" && cpack -G ZIP >"${build}/cpack.log" 2>&1) || { cat "${build}/cpack.log" >&2; exit 1; }
+zip="$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "${build}/cpack.log" | tail -n1)"
+[ -n "$zip" ] && [ -f "$zip" ] || { say "CPack made no ${zip}"; cat "${build}/cpack.log" >&2; exit 1; }
+if [ "$status" -ne 0 ]; then
+    say "some tests failed under Wine (see above); the ZIP was made all the same"
+fi
+say "done in $((SECONDS - start)) s"
+echo "$zip"
+exit "$status"

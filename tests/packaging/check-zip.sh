@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The Windows ZIP as a user gets it: CPack makes it, it is unpacked into an
+# empty folder, must hold the program with everything it loads, and must
+# start under Wine in a new prefix, with no path to the build's Qt, on the
+# windows platform, showing its first result, with the toolkit's texts in
+# Italian.
+#   check-zip.sh CPACK BUILD_DIR PROBE_PLUGINS
+set -uo pipefail
+
+cpack="$1"
+build="$2"
+probe_plugins="$3"
+
+work="$(mktemp -d)"
+prefix="${work}/wine"
+cleanup() {
+    [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver --kill >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+# The probe writes text files the Windows way, each line ending in CR LF.
+value() { sed -n "s/^$2\t//p" "$1" | tr -d '\r'; }
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "FAIL: no DISPLAY: the program is started on the windows platform, on a desktop" >&2
+    exit 1
+fi
+
+if ! "$cpack" --config "${build}/CPackConfig.cmake" -G ZIP -B "${work}/out" >"${work}/cpack.log" 2>&1; then
+    cat "${work}/cpack.log" >&2
+    echo "FAIL: cpack could not make the ZIP" >&2
+    exit 1
+fi
+mapfile -t zips < <(find "${work}/out" -maxdepth 1 -name '*.zip')
+if [ "${#zips[@]}" -ne 1 ]; then
+    echo "FAIL: expected one ZIP, cpack made ${#zips[@]}" >&2
+    exit 1
+fi
+echo "ZIP: $(basename "${zips[0]}") ($(stat -c %s "${zips[0]}") bytes)"
+
+mkdir "${work}/unpacked"
+(cd "${work}/unpacked" && cmake -E tar xf "${zips[0]}") || {
+    echo "FAIL: the ZIP does not unpack" >&2
+    exit 1
+}
+folders=("${work}/unpacked"/*)
+if [ "${#folders[@]}" -ne 1 ] || [ ! -d "${folders[0]}" ]; then
+    fail "the ZIP does not hold one folder"
+    exit 1
+fi
+app="${folders[0]}"
+echo "Folder: $(basename "$app")"
+
+for file in winombrafot.exe qt.conf LICENSE.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+    libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll translations/qtbase_it.qm; do
+    [ -f "${app}/${file}" ] || fail "the ZIP does not hold ${file}"
+done
+# The fonts are compiled into the program; their licences come with it.
+for licence in LICENSE-Ombrafot-Sans.txt LGPL-2.1.txt LICENSE-Liberation.txt LICENSE-TeX-Gyre.txt; do
+    [ -f "${app}/licenses/${licence}" ] || fail "the ZIP lacks the fonts' licence licenses/${licence}"
+done
+qt_licences=("${app}"/licenses/Qt/*)
+[ -e "${qt_licences[0]}" ] || fail "the ZIP holds Qt's libraries without Qt's licence"
+for dll in "${app}"/*.dll "${app}"/*/*.dll; do
+    if x86_64-w64-mingw32-objdump -h "$dll" | grep -q '\.debug_info'; then
+        fail "$(basename "$dll") still holds its debugging information"
+    fi
+done
+
+# A new prefix of its own: nothing installed, no WINEPATH to the build's Qt.
+seen="${work}/seen.txt"
+(
+    cd "$app"
+    export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    unset WINEPATH
+    wineboot --init </dev/null >"${work}/wineboot.log" 2>&1
+    # Wine hands WINEQT_* to the program as QT_*.
+    env WINEQT_PLUGIN_PATH="Z:${probe_plugins}" WINEQT_QPA_GENERIC_PLUGINS=ombrafotprobe \
+        OMBRAFOT_PROBE_OUTPUT="Z:${seen}" LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+        timeout 120 wine ./winombrafot.exe </dev/null >"${seen}.log" 2>&1
+)
+run_status=$?
+if [ ! -s "$seen" ]; then
+    cat "${seen}.log" >&2
+    fail "the unpacked program showed no main window (exit status ${run_status})"
+    exit 1
+fi
+cat "$seen"
+[ "$(value "$seen" title)" = "Win Ombrafot v1.5" ] || fail "the window's title is '$(value "$seen" title)'"
+[ "$(value "$seen" result)" = "1/388 di secondo" ] ||
+    fail "the result reads '$(value "$seen" result)', not '1/388 di secondo'"
+[ "$(value "$seen" resultVisible)" = "yes" ] || fail "the result label is not visible"
+[ -n "$(value "$seen" icon)" ] || fail "the main window has no icon"
+[ "$(value "$seen" toolkitCopy)" = "&Copia" ] ||
+    fail "the toolkit's texts are not Italian: '&Copy' reads '$(value "$seen" toolkitCopy)'"
+[ "$run_status" -eq 0 ] || fail "the program ended with status ${run_status}"
+
+exit $status
