@@ -159,8 +159,10 @@ desktop_pids+=($!)
 say "virtual desktop on ${DISPLAY}"
 
 # The first start of a prefix takes seconds; warm both before anything is run.
+# (LANG alone picks the prefix: this machine may have no it_IT locale for
+# LC_ALL, which the tests bring along themselves.)
 for locale in C.UTF-8 it_IT.UTF-8; do
-    LANG="$locale" LC_ALL="$locale" "${root}/scripts/wine-run.sh" "$qt" "$wine_dir" cmd /c exit
+    env -u LC_ALL LANG="$locale" "${root}/scripts/wine-run.sh" "$qt" "$wine_dir" cmd /c exit
 done
 say "Wine prefixes ready in ${wine_dir} ($((SECONDS - start)) s)"
 
