@@ -91,17 +91,7 @@ fi
 seen="${work}/seen.txt"
 run_unpacked "$seen" LANG=C.UTF-8 LC_ALL=C.UTF-8
 run_status=$?
-if [ ! -s "$seen" ]; then
-    cat "${seen}.log" >&2
-    fail "the unpacked program showed no main window (exit status ${run_status})"
-    exit 1
-fi
-cat "$seen"
-[ "$(value "$seen" title)" = "Win Ombrafot v1.5" ] || fail "the window's title is '$(value "$seen" title)'"
-[ "$(value "$seen" result)" = "1/388 di secondo" ] ||
-    fail "the result reads '$(value "$seen" result)', not '1/388 di secondo'"
-[ "$(value "$seen" resultVisible)" = "yes" ] || fail "the result label is not visible"
-[ -n "$(value "$seen" icon)" ] || fail "the main window has no icon"
+check_opened "$seen" "$run_status"
 [ "$(value "$seen" desktopFile)" = "$app_id" ] ||
     fail "the program names '$(value "$seen" desktopFile)' as its menu entry"
 [ "$run_status" -eq 0 ] || fail "the program ended with status ${run_status}"

@@ -11,20 +11,10 @@ cpack="$1"
 build="$2"
 probe_plugins="$3"
 
-work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/checktools.sh"
 prefix="${work}/wine"
-cleanup() {
-    [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver --kill >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
-# The probe writes text files the Windows way, each line ending in CR LF.
-value() { sed -n "s/^$2\t//p" "$1" | tr -d '\r'; }
+stop_wine() { [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver --kill >/dev/null 2>&1; }
+before_cleanup=stop_wine
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "FAIL: no DISPLAY: the program is started on the windows platform, on a desktop" >&2
@@ -86,17 +76,7 @@ seen="${work}/seen.txt"
         timeout 120 wine ./winombrafot.exe </dev/null >"${seen}.log" 2>&1
 )
 run_status=$?
-if [ ! -s "$seen" ]; then
-    cat "${seen}.log" >&2
-    fail "the unpacked program showed no main window (exit status ${run_status})"
-    exit 1
-fi
-cat "$seen"
-[ "$(value "$seen" title)" = "Win Ombrafot v1.5" ] || fail "the window's title is '$(value "$seen" title)'"
-[ "$(value "$seen" result)" = "1/388 di secondo" ] ||
-    fail "the result reads '$(value "$seen" result)', not '1/388 di secondo'"
-[ "$(value "$seen" resultVisible)" = "yes" ] || fail "the result label is not visible"
-[ -n "$(value "$seen" icon)" ] || fail "the main window has no icon"
+check_opened "$seen" "$run_status"
 [ "$(value "$seen" toolkitCopy)" = "&Copia" ] ||
     fail "the toolkit's texts are not Italian: '&Copy' reads '$(value "$seen" toolkitCopy)'"
 [ "$run_status" -eq 0 ] || fail "the program ended with status ${run_status}"

@@ -1,18 +1,8 @@
 # Sourced by the .deb checks, with cpack, build and probe_plugins set: gives
-# them a scratch folder (work, removed on exit), a status that fail sets to
-# 1, and makes the package, unpacks it, and starts the unpacked program with
-# the test-only probe loaded.
+# them what checktools.sh gives, and makes the package, unpacks it, and
+# starts the unpacked program with the test-only probe loaded.
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-status=0
-
-# fail MESSAGE: reports a failed check; the script goes on and exits with
-# the status at its end.
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checktools.sh"
 
 # make_deb: makes the .deb in ${work}/out and sets deb to its path.
 make_deb() {
@@ -50,5 +40,4 @@ run_unpacked() {
         QT_PLUGIN_PATH="$probe_plugins" QT_QPA_GENERIC_PLUGINS=ombrafotprobe OMBRAFOT_PROBE_OUTPUT="$seen" \
         "$@" timeout 30 "${root}/usr/bin/winombrafot" >"${seen}.log" 2>&1
 }
-value() { sed -n "s/^$2\t//p" "$1"; }
 

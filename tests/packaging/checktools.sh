@@ -1,0 +1,44 @@
+# Sourced by the checks of the packages a user gets (the .deb, the Windows
+# ZIP): a scratch folder (work, removed on exit, after the function named by
+# before_cleanup if the check sets one), a status that fail sets to 1, the
+# probe's values, and the check of the main window as the program opens it.
+
+work="$(mktemp -d)"
+before_cleanup=""
+cleanup_work() {
+    if [ -n "$before_cleanup" ]; then
+        "$before_cleanup"
+    fi
+    rm -rf "$work"
+}
+trap cleanup_work EXIT
+status=0
+
+# fail MESSAGE: reports a failed check; the script goes on and exits with
+# the status at its end.
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+# value FILE NAME: what the probe wrote for NAME (written the Windows way,
+# with CR LF, by the Windows program).
+value() { sed -n "s/^$2\t//p" "$1" | tr -d '\r'; }
+
+# check_opened SEEN RUN_STATUS: the probe's report of the program as it
+# opens, in SEEN, shows the main window with its title, its first result and
+# its icon. Ends the check at once when the program showed no window.
+check_opened() {
+    local seen="$1" run_status="$2"
+    if [ ! -s "$seen" ]; then
+        cat "${seen}.log" >&2
+        fail "the unpacked program showed no main window (exit status ${run_status})"
+        exit 1
+    fi
+    cat "$seen"
+    [ "$(value "$seen" title)" = "Win Ombrafot v1.5" ] || fail "the window's title is '$(value "$seen" title)'"
+    [ "$(value "$seen" result)" = "1/388 di secondo" ] ||
+        fail "the result reads '$(value "$seen" result)', not '1/388 di secondo'"
+    [ "$(value "$seen" resultVisible)" = "yes" ] || fail "the result label is not visible"
+    [ -n "$(value "$seen" icon)" ] || fail "the main window has no icon"
+}
