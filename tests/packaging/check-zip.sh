@@ -21,20 +21,12 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 
-if ! "$cpack" --config "${build}/CPackConfig.cmake" -G ZIP -B "${work}/out" >"${work}/cpack.log" 2>&1; then
-    cat "${work}/cpack.log" >&2
-    echo "FAIL: cpack could not make the ZIP" >&2
-    exit 1
-fi
-mapfile -t zips < <(find "${work}/out" -maxdepth 1 -name '*.zip')
-if [ "${#zips[@]}" -ne 1 ]; then
-    echo "FAIL: expected one ZIP, cpack made ${#zips[@]}" >&2
-    exit 1
-fi
-echo "ZIP: $(basename "${zips[0]}") ($(stat -c %s "${zips[0]}") bytes)"
+make_package ZIP zip
+zip="$package"
+echo "ZIP: $(basename "${zip}") ($(stat -c %s "${zip}") bytes)"
 
 mkdir "${work}/unpacked"
-(cd "${work}/unpacked" && cmake -E tar xf "${zips[0]}") || {
+(cd "${work}/unpacked" && cmake -E tar xf "${zip}") || {
     echo "FAIL: the ZIP does not unpack" >&2
     exit 1
 }

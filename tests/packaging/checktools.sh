@@ -1,7 +1,8 @@
 # Sourced by the checks of the packages a user gets (the .deb, the Windows
-# ZIP): a scratch folder (work, removed on exit, after the function named by
+# ZIP), with cpack and build set: a scratch folder (work, removed on exit, after the function named by
 # before_cleanup if the check sets one), a status that fail sets to 1, the
-# probe's values, and the check of the main window as the program opens it.
+# package made by cpack, the probe's values, and the check of the main window
+# as the program opens it.
 
 work="$(mktemp -d)"
 before_cleanup=""
@@ -19,6 +20,23 @@ status=0
 fail() {
     echo "FAIL: $*" >&2
     status=1
+}
+
+# make_package GENERATOR EXTENSION: makes the package with cpack (its log in
+# ${work}/cpack.log) in ${work}/out and sets package to its path.
+make_package() {
+    if ! "$cpack" --config "${build}/CPackConfig.cmake" -G "$1" -B "${work}/out" >"${work}/cpack.log" 2>&1; then
+        cat "${work}/cpack.log" >&2
+        echo "FAIL: cpack could not make the $1 package" >&2
+        exit 1
+    fi
+    local made
+    mapfile -t made < <(find "${work}/out" -maxdepth 1 -name "*.$2")
+    if [ "${#made[@]}" -ne 1 ]; then
+        echo "FAIL: expected one .$2, cpack made ${#made[@]}" >&2
+        exit 1
+    fi
+    package="${made[0]}"
 }
 
 # value FILE NAME: what the probe wrote for NAME (written the Windows way,

@@ -6,17 +6,8 @@
 
 # make_deb: makes the .deb in ${work}/out and sets deb to its path.
 make_deb() {
-    if ! "$cpack" --config "${build}/CPackConfig.cmake" -G DEB -B "${work}/out" >"${work}/cpack.log" 2>&1; then
-        cat "${work}/cpack.log" >&2
-        echo "FAIL: cpack could not make the package" >&2
-        exit 1
-    fi
-    mapfile -t debs < <(find "${work}/out" -maxdepth 1 -name '*.deb')
-    if [ "${#debs[@]}" -ne 1 ]; then
-        echo "FAIL: expected one .deb, cpack made ${#debs[@]}" >&2
-        exit 1
-    fi
-    deb="${debs[0]}"
+    make_package DEB deb
+    deb="$package"
     echo "Package: $(basename "$deb")"
     dpkg-deb --info "$deb"
 }
