@@ -10,6 +10,7 @@
 #include "accessibility.h"
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "fontconfigpreload.h"
 #include "frmeclisse.h"
 
 namespace {
@@ -42,6 +43,7 @@ void PreferX11([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
 int main(int argc, char *argv[])
 {
     PreferX11(argc, argv);
+    ombrafot::FontConfigPreload fontConfiguration;
     QApplication app(argc, argv);
     // Desktops match the running program to its menu entry, and so to its
     // name and icon, by this id (the Wayland app id).
@@ -56,6 +58,7 @@ int main(int argc, char *argv[])
     }
 
     ombrafot::InstallAccessibility();
+    fontConfiguration.Wait();
     ombrafot::InstallFonts();
     QApplication::setFont(ombrafot::DefaultFont());
 

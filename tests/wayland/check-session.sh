@@ -36,6 +36,18 @@ weston_picture() {
     [ "$(logged shown)" = "platform=xcb size=${main_w}x${main_h}" ] ||
         fail "with X11 and Wayland both there, the program did not start on X11: $(logged shown)"
     local x11="${session}/x11.png"
+    # The program as users start it (its own start-up, fonts read ahead
+    # included) draws the picture the README shows, made from the window
+    # alone; all but the ISO box (280, 72, 65 x 33), which has the focus
+    # there and not here, where no window manager activates the window.
+    [ -f "$x11" ] || return
+    local readme="${here}/../../docs/screenshot-main.png" rect
+    for rect in "0 0 ${main_w} 72" "0 105 ${main_w} $((main_h - 105))" "0 72 280 33" "345 72 $((main_w - 345)) 33"; do
+        # shellcheck disable=SC2086
+        set -- $rect
+        "$picturecheck" same "$x11" "$1" "$2" "$readme" "$1" "$2" "$3" "$4" ||
+            fail "the program started on X11 differs from docs/screenshot-main.png in ${3} x ${4} at (${1}, ${2})"
+    done
 
     # Asked for, it starts on Wayland, and looks the same there.
     start_program wayland "shown frames:main request:shot quit"
