@@ -6,13 +6,14 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-#ifdef __linux__
+#if defined(OMBRAFOT_HAVE_FONTCONFIG) && defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
 #endif
 
 namespace ombrafot {
 
+#ifdef OMBRAFOT_HAVE_FONTCONFIG
 namespace {
 
 #ifdef __linux__
@@ -37,6 +38,7 @@ void KeepOffThisProcessor(std::thread &) {}
 #endif
 
 }  // namespace
+#endif
 
 FontConfigPreload::FontConfigPreload()
 {
