@@ -2,19 +2,32 @@
 
 #include <system_error>
 
-#ifdef OMBRAFOT_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
+#ifdef __unix__
+#include <dlfcn.h>
 #endif
 
-#if defined(OMBRAFOT_HAVE_FONTCONFIG) && defined(__linux__)
+#ifdef __linux__
 #include <pthread.h>
 #include <sched.h>
 #endif
 
 namespace ombrafot {
 
-#ifdef OMBRAFOT_HAVE_FONTCONFIG
 namespace {
+
+// fontconfig's FcInit(), as Qt's platform code loaded it into the process:
+// the very library and configuration Qt will use, or none where Qt finds its
+// fonts some other way (Windows, macOS, a Qt built without fontconfig).
+using FcInitFunction = int (*)();
+
+FcInitFunction FindFcInit()
+{
+#ifdef __unix__
+    return reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
+#else
+    return nullptr;
+#endif
+}
 
 #ifdef __linux__
 // A new thread starts on the processor of the thread that made it, and Linux
@@ -38,20 +51,22 @@ void KeepOffThisProcessor(std::thread &) {}
 #endif
 
 }  // namespace
-#endif
 
 FontConfigPreload::FontConfigPreload()
 {
-#ifdef OMBRAFOT_HAVE_FONTCONFIG
+    const FcInitFunction fcInit = FindFcInit();
+    if (fcInit == nullptr) {
+        return;
+    }
     try {
         // fontconfig makes its configuration once per process, safely from
         // any thread: Qt's own FcInit() later finds it made.
-        loader_ = std::thread([] { FcInit(); });
+        loader_ = std::thread([fcInit] { fcInit(); });
+        started_ = true;
         KeepOffThisProcessor(loader_);
     } catch (const std::system_error &) {
         // No thread: Qt reads the configuration itself, as it always can.
     }
-#endif
 }
 
 FontConfigPreload::~FontConfigPreload() { Wait(); }

@@ -27,8 +27,13 @@ public:
     // fonts (InstallFonts()).
     void Wait();
 
+    // Whether the configuration is being (or was) read ahead: false where Qt
+    // does not use fontconfig, or no thread could be made.
+    bool Started() const { return started_; }
+
 private:
     std::thread loader_;
+    bool started_ = false;
 };
 
 }  // namespace ombrafot

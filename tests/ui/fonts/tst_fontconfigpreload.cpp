@@ -42,10 +42,13 @@ private slots:
         QVERIFY(CPU_COUNT(&after) >= 1);
     }
 
-    // Waiting twice, or again on the way out, is harmless.
-    void waitsOnceWhateverTheCalls()
+    // Qt's fonts come from fontconfig here, so the loader must have found it
+    // in the process and started; waiting twice, or again on the way out, is
+    // harmless.
+    void startsAndWaitsOnceWhateverTheCalls()
     {
         ombrafot::FontConfigPreload preload;
+        QVERIFY(preload.Started());
         preload.Wait();
         preload.Wait();
         cpu_set_t after = Allowed();
@@ -66,6 +69,9 @@ int main(int argc, char *argv[])
 {
     allowedBefore = Allowed();
     ombrafot::FontConfigPreload fontConfiguration;
+    if (!fontConfiguration.Started()) {
+        qFatal("the font configuration was not read ahead");
+    }
     QGuiApplication app(argc, argv);
     fontConfiguration.Wait();
     TestFontConfigPreload test;
