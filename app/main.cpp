@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "accessibility.h"
 #include "appfonts.h"
 #include "buildsettings.h"
@@ -38,6 +41,22 @@ void PreferX11([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
 #endif
 }
 
+// On Wayland, Qt's teardown of the display connection can wait forever: when
+// the program ends while Qt's event thread is being woken to read, that
+// thread quits with a read of the connection still prepared, and the thread
+// reading the frame callbacks then waits for it without end. The window is
+// gone by then, and the process would be left behind, invisible. Once the
+// windows have been destroyed nothing of the program's own remains to be
+// done, so there the process ends without tearing the connection down; the
+// compositor frees what was the program's when the socket closes.
+bool EndsWithoutTeardown() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+[[noreturn]] void EndNow(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -62,8 +81,15 @@ int main(int argc, char *argv[])
     ombrafot::InstallFonts();
     QApplication::setFont(ombrafot::DefaultFont());
 
-    ombrafot::FrmEclisse frmEclisse;
-    QApplication::setWindowIcon(frmEclisse.windowIcon());
-    frmEclisse.show();
-    return QApplication::exec();
+    int code = 0;
+    {
+        ombrafot::FrmEclisse frmEclisse;
+        QApplication::setWindowIcon(frmEclisse.windowIcon());
+        frmEclisse.show();
+        code = QApplication::exec();
+    }
+    if (EndsWithoutTeardown()) {
+        EndNow(code);
+    }
+    return code;
 }

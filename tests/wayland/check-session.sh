@@ -16,6 +16,8 @@
 #   weston-shortcuts  weston's maximize and fullscreen shortcuts
 #   weston-focus    focus moving between the two windows, the multi-filter
 #   mutter-focus    window minimized and shown again by its button
+#   weston-teardown the program ends on Wayland when Qt's teardown of the
+#                   connection would wait forever
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -183,6 +185,17 @@ filters_gone() {
     return 1
 }
 
+# The program ends when its window closes, even with a read of the Wayland
+# connection left prepared and Qt's reader threads waiting for it, the state
+# in which Qt's own teardown of the connection never returns.
+weston_teardown() {
+    start_weston headless 1024 768 || return
+    start_program wayland "shown frames:main stuck-reader quit"
+    finish_program 0
+    [ "$(logged stuck-reader)" = "readers=2" ] ||
+        fail "the probe did not see Qt's two Wayland readers wait: $(logged stuck-reader)"
+}
+
 # weston's own shortcuts, typed on its window: maximize, then fullscreen.
 # Each time the main window comes back whole and as it was painted.
 weston_shortcuts() {
@@ -211,6 +224,7 @@ shortcut() {
 case "$scenario" in
 weston-picture) weston_picture ;;
 weston-states) weston_states ;;
+weston-teardown) weston_teardown ;;
 weston-exitbox)
     start_xvfb 1280x1024 && start_weston x11 1024 768 && exit_box wayland
     ;;

@@ -184,7 +184,10 @@ serve() {
 # nothing to stderr. Prints the probe's log on failure.
 finish_program() {
     local expected="$1"
-    wait_for "the program to end" bash -c "! kill -0 ${app} 2>/dev/null"
+    if ! wait_for "the program to end" bash -c "! kill -0 ${app} 2>/dev/null"; then
+        # Left running, it would hold the test until its own time limit.
+        kill -KILL "$app" 2>/dev/null
+    fi
     local code=0
     wait "$app" || code=$?
     if [ "$code" -ne "$expected" ]; then

@@ -13,6 +13,10 @@
 #include <QTextStream>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <dlfcn.h>
+#include <sys/syscall.h>
 
 #include <cstdlib>
 
@@ -51,6 +55,33 @@ bool Exposed(const QWidget *window)
 {
     return window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
            window->windowHandle()->isExposed();
+}
+
+// How many of Qt's Wayland reader threads there are, and how many of them
+// wait (in a futex: a condition or a mutex) rather than poll the socket or
+// run. Read from the kernel's view of each thread of this process.
+struct Readers {
+    int threads = 0;
+    int waiting = 0;
+};
+
+Readers WaylandReaders()
+{
+    Readers readers;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("WaylandEventThr")) {
+            continue;
+        }
+        ++readers.threads;
+        QFile syscall(tasks.filePath(task + QStringLiteral("/syscall")));
+        if (syscall.open(QIODevice::ReadOnly) &&
+            syscall.readAll().split(' ').value(0).trimmed() == QByteArray::number(SYS_futex)) {
+            ++readers.waiting;
+        }
+    }
+    return readers;
 }
 
 }  // namespace
@@ -250,6 +281,35 @@ bool SessionProbe::Run(const QStringList &step)
             return true;
         }
         return false;
+    }
+    if (kind == QStringLiteral("stuck-reader")) {
+        if (!readPrepared_) {
+            auto *native = QGuiApplication::platformNativeInterface();
+            void *display = native != nullptr ? native->nativeResourceForIntegration("wl_display") : nullptr;
+            // The client library Qt's Wayland plugin has loaded, privately.
+            void *client = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+            using PrepareRead = int (*)(void *);
+            auto prepareRead =
+                reinterpret_cast<PrepareRead>(client != nullptr ? dlsym(client, "wl_display_prepare_read") : nullptr);
+            QWidget *main = Window(QStringLiteral("main"));
+            if (display == nullptr || prepareRead == nullptr || main == nullptr) {
+                Fail(full, QStringLiteral("no Wayland connection"));
+            }
+            // Refused while events wait on the main queue; Qt dispatches
+            // them, and the next tick tries again.
+            if (prepareRead(display) != 0) {
+                return false;
+            }
+            readPrepared_ = true;
+            // Something for the readers to read: the frame callback.
+            main->update();
+            main->windowHandle()->requestUpdate();
+        }
+        const Readers readers = WaylandReaders();
+        if (readers.threads == 0 || readers.waiting != readers.threads) {
+            return false;
+        }
+        return done(QStringLiteral("readers=%1").arg(readers.threads));
     }
     if (kind == QStringLiteral("wait-end")) {
         return false;

@@ -28,6 +28,11 @@
 //                         OK button lies in it
 //   active:WIN            WIN is the active window
 //   press:BUTTON          presses one of the box's buttons, ok or cancel
+//   stuck-reader          (Wayland) prepares a read of the connection and
+//                         never does it, as Qt's event thread can leave one
+//                         behind when the program ends while that thread is
+//                         being woken; waits until Qt's reader threads all
+//                         wait for it, and logs how many there are
 //   quit                  closes the main window (the program ends)
 //   wait-end              waits for the test to end the program from outside
 
@@ -62,6 +67,7 @@ private:
     QStringList steps_;
     int current_ = 0;
     bool started_ = false;
+    bool readPrepared_ = false;
     int timeoutMs_ = 20000;
     QElapsedTimer stepClock_;
     QTimer timer_;
