@@ -1,6 +1,6 @@
 // Linked only into the start-up benchmark's builds, never into the program:
-// ends the process right after the first window has been painted, and on the
-// way out reports the milestones of its start-up and its peak resident
+// ends the process right after the first window has been painted, and just
+// before reports the milestones of its start-up and its peak resident
 // memory. The report is one line on standard output, times in microseconds of
 // CLOCK_REALTIME:
 //   ombrafot-startup window=<class> application_us=<t> widgets_us=<t>
@@ -86,10 +86,14 @@ protected:
     }
 
 private:
+    // Ends the process here rather than through the program's own way out:
+    // what is measured ends with this frame, and Qt's teardown on Wayland can
+    // hang (the program's main() steps around it, a bare window cannot).
     void Finish()
     {
         milestones.firstPaint = RealTimeMicroseconds();
-        QCoreApplication::quit();
+        Report();
+        std::_Exit(0);
     }
 };
 
@@ -97,7 +101,6 @@ private:
 void InstallFirstPaintWatch()
 {
     milestones.application = RealTimeMicroseconds();
-    std::atexit(Report);
     QCoreApplication::instance()->installEventFilter(new FirstPaintWatch(QCoreApplication::instance()));
 }
 

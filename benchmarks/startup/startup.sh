@@ -76,10 +76,12 @@ measure() {
     local executable="$1" expected_window="$2" file="$3"
     local start report window
     start="$(now_us)"
-    report="$("$executable" 2>/dev/null | grep '^ombrafot-startup ' || true)"
+    # A start that never paints (or never ends) is a failure, found here
+    # within a minute rather than by whatever runs this script.
+    report="$(timeout 60 "$executable" 2>/dev/null | grep '^ombrafot-startup ' || true)"
     window="$(sed -n 's/.* window=\([^ ]*\).*/\1/p' <<<"$report")"
     if [ -z "$report" ] || [ "$window" != "$expected_window" ]; then
-        echo "$executable did not report a first paint of '$expected_window' (reported: '${report}')" >&2
+        echo "$executable did not report a first paint of '$expected_window' within 60 s (reported: '${report}')" >&2
         return 1
     fi
     local application widgets shown paint painted rss
