@@ -136,21 +136,30 @@ focus_and_minimize() {
 }
 
 # The multi-filter window may cover most of the main window: a strip along
-# one of its edges that shows whole is clicked.
+# one of its edges that shows whole is clicked. Looked for until one shows,
+# as the compositor may still be fading the windows in (mutter, under load).
 click_main() {
     local shot="${work}/main-shot.png" strip place
     "$picturecheck" crop "${session}/filters.png" 0 400 627 40 "${work}/filters-foot.png" || return 1
     # Its left part, away from where it is clicked.
     "$picturecheck" crop "${session}/filters.png" 0 400 560 40 "${work}/filters-foot-left.png" || return 1
-    x11_shot "$shot" || return 1
-    for strip in "0 0 539 40" "0 419 539 40" "499 0 40 459" "0 0 40 459"; do
-        read -r sx sy sw sh <<<"$strip"
-        "$picturecheck" crop "${session}/main.png" "$sx" "$sy" "$sw" "$sh" "${work}/main-strip.png" || return 1
-        if place="$("$picturecheck" find "$shot" "${work}/main-strip.png")"; then
-            read -r px py <<<"$place"
-            click_at $((px + sw / 4)) $((py + sh / 4))
-            return
-        fi
+    local strips=("0 0 539 40" "0 419 539 40" "499 0 40 459" "0 0 40 459") i
+    for i in "${!strips[@]}"; do
+        # shellcheck disable=SC2086
+        "$picturecheck" crop "${session}/main.png" ${strips[$i]} "${work}/main-strip-${i}.png" || return 1
+    done
+    local deadline=$((SECONDS + wait_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        x11_shot "$shot" || return 1
+        for i in "${!strips[@]}"; do
+            if place="$("$picturecheck" find "$shot" "${work}/main-strip-${i}.png")"; then
+                read -r sx sy sw sh <<<"${strips[$i]}"
+                read -r px py <<<"$place"
+                click_at $((px + sw / 4)) $((py + sh / 4))
+                return
+            fi
+        done
+        sleep 0.1
     done
     echo "no edge of the main window shows whole" >&2
     return 1
