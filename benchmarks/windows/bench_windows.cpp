@@ -26,8 +26,8 @@
 
 #include "appfonts.h"
 #include "controls.h"
+#include "coretext.h"
 #include "frmeclisse.h"
-#include "numbertext.h"
 #include "phases.h"
 #include "runbenchmarks.h"
 

@@ -44,9 +44,9 @@
 
 #include "appfonts.h"
 #include "controls.h"
+#include "coretext.h"
 #include "filters.h"
 #include "frmeclisse.h"
-#include "numbertext.h"
 #include "numerictext.h"
 #include "phases.h"
 #include "testlocale.h"

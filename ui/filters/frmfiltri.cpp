@@ -17,9 +17,9 @@
 
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "coretext.h"
 #include "fixedwindowguard.h"
 #include "filters.h"
-#include "numbertext.h"
 #include "validation.h"
 
 namespace ombrafot {

@@ -9,10 +9,10 @@
 
 #include "appfonts.h"
 #include "buildsettings.h"
+#include "coretext.h"
 #include "fixedwindowguard.h"
 #include "groupboxframestyle.h"
 #include "iconpixels.h"
-#include "numbertext.h"
 #include "validation.h"
 #include "winombrafoticon.h"
 

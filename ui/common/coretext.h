@@ -1,8 +1,9 @@
 #pragma once
 
-// The bridge between the windows' texts and the calculation core: the core
+// The windows' side of the core's texts (core/numerictext.h): the core
 // works on UTF-8 and is told the decimal separator; the windows work on
-// QString and follow the system locale.
+// QString and follow the system locale. These functions hand texts across
+// and give the core the locale's separator.
 
 #include <QLocale>
 #include <QString>

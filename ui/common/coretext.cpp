@@ -1,4 +1,4 @@
-#include "numbertext.h"
+#include "coretext.h"
 
 #include "numerictext.h"
 
