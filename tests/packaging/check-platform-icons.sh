@@ -8,7 +8,7 @@ root="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-"${root}/packaging/icons/make-platform-icons.sh" "${root}/ui/main/icons/winombrafot.svg" \
+"${root}/tools/make-platform-icons.sh" "${root}/ui/main/icons/winombrafot.svg" \
     "${work}/winombrafot.ico" "${work}/winombrafot.icns"
 
 status=0
@@ -17,7 +17,7 @@ for pair in "windows/winombrafot.ico:${work}/winombrafot.ico" "macos/winombrafot
     fresh="${pair#*:}"
     if ! cmp -s "$kept" "$fresh"; then
         echo "FAIL: packaging/${pair%%:*} is not what ui/main/icons/winombrafot.svg renders to;" \
-            "run packaging/icons/make-platform-icons.sh and commit the result" >&2
+            "run tools/make-platform-icons.sh and commit the result" >&2
         status=1
     fi
 done

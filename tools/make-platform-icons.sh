@@ -6,7 +6,7 @@
 #   make-platform-icons.sh [SVG] [ICO] [ICNS]
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 svg="${1:-${root}/ui/main/icons/winombrafot.svg}"
 ico="${2:-${root}/packaging/windows/winombrafot.ico}"
 icns="${3:-${root}/packaging/macos/winombrafot.icns}"

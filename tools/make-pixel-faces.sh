@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the outline copies of the bitmap MS Sans Serif that the Windows
 # program carries, from Debian's fonts-wine, with python3-fonttools:
-#   make-pixel-faces.sh [OUTPUT_FOLDER]     (default: this folder)
+#   make-pixel-faces.sh [OUTPUT_FOLDER]     (default: ui/common/fonts)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-out="${1:-$here}"
+out="${1:-${here}/../ui/common/fonts}"
 source="${OMBRAFOT_MS_SANS_SERIF:-/usr/share/wine/fonts/ms_sans_serif.ttf}"
 python="${PYTHON:-/usr/bin/python3}"
 
