@@ -5,15 +5,8 @@
 
 include(GNUInstallDirs)
 
-# OMBRAFOT_APP_ID, the reverse-DNS application id that names the menu entry,
-# the metainfo and the icon, is a build setting of ui/common: the program
-# itself names its menu entry with it.
-set(OMBRAFOT_HOMEPAGE_URL "https://example.org/winombrafot" CACHE STRING
-    "Project home page, shown by software centres")
-set(OMBRAFOT_SCREENSHOT_BASE_URL "${OMBRAFOT_HOMEPAGE_URL}/docs" CACHE STRING
-    "Web address that serves the repository's docs/ folder, where the screenshots are, for software centres")
-set(OMBRAFOT_MAINTAINER "The Win Ombrafot developers <${OMBRAFOT_CONTACT_EMAIL}>" CACHE STRING
-    "Maintainer named in the packages")
+# The settings the packages carry (OMBRAFOT_APP_ID, OMBRAFOT_HOMEPAGE_URL,
+# OMBRAFOT_MAINTAINER...) are in cmake/OmbrafotSettings.cmake.
 
 # The one drawing every raster icon of the program is made from.
 set(OMBRAFOT_APP_ICON_SVG "${PROJECT_SOURCE_DIR}/ui/main/icons/winombrafot.svg")

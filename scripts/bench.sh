@@ -58,7 +58,7 @@ done
 
 "${root}/scripts/install-deps.sh" run test
 OMBRAFOT_BUILD_DIR="$build" CMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
-    "${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=OFF -DOMBRAFOT_BUILD_BENCHMARKS=ON >/dev/null
+    "${root}/scripts/build.sh" -DBUILD_TESTING=OFF -DOMBRAFOT_BUILD_BENCHMARKS=ON >/dev/null
 
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT

@@ -6,5 +6,5 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
 
 "${root}/scripts/install-deps.sh" run
-"${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=OFF -DOMBRAFOT_BUILD_BENCHMARKS=OFF
+"${root}/scripts/build.sh" -DBUILD_TESTING=OFF -DOMBRAFOT_BUILD_BENCHMARKS=OFF
 exec "${build}/app/winombrafot" "$@"

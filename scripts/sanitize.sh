@@ -24,7 +24,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 if [ "$which" = all ] || [ "$which" = sanitize ]; then
     echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer (g++)"
     OMBRAFOT_BUILD_DIR="$sanitize_build" "${root}/scripts/build.sh" \
-        -DOMBRAFOT_SANITIZE=ON -DOMBRAFOT_BUILD_TESTS=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
+        -DOMBRAFOT_SANITIZE=ON -DBUILD_TESTING=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
     ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$(nproc)"
 fi
 
@@ -32,6 +32,6 @@ if [ "$which" = all ] || [ "$which" = fuzz ]; then
     echo "== Core tests and bounded fuzz runs under clang, libFuzzer and the sanitizers"
     OMBRAFOT_BUILD_DIR="$fuzz_build" "${root}/scripts/build.sh" \
         -DCMAKE_CXX_COMPILER=clang++ -DOMBRAFOT_FUZZ=ON -DOMBRAFOT_SANITIZE=ON \
-        -DOMBRAFOT_BUILD_UI=OFF -DOMBRAFOT_BUILD_TESTS=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
+        -DOMBRAFOT_BUILD_UI=OFF -DBUILD_TESTING=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
     ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$(nproc)"
 fi

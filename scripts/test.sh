@@ -7,7 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
 
 "${root}/scripts/install-deps.sh" run test
-"${root}/scripts/build.sh" -DOMBRAFOT_BUILD_TESTS=ON
+"${root}/scripts/build.sh" -DBUILD_TESTING=ON
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -179,7 +179,7 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
     -DCMAKE_BUILD_TYPE=Release \
     -DOMBRAFOT_WERROR="$werror" \
-    -DOMBRAFOT_BUILD_TESTS=ON \
+    -DBUILD_TESTING=ON \
     -DOMBRAFOT_BUILD_BENCHMARKS=OFF >&2
 cmake --build "$build" --parallel "$jobs" >&2
 say "built in $((SECONDS - start)) s"

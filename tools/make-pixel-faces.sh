@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # Makes the outline copies of the bitmap MS Sans Serif that the Windows
-# program carries, from Debian's fonts-wine, with python3-fonttools:
+# program carries, from Wine's ms_sans_serif.ttf (Debian's fonts-wine), with
+# python3-fonttools:
 #   make-pixel-faces.sh [OUTPUT_FOLDER]     (default: ui/common/fonts)
+# The face is OMBRAFOT_MS_SANS_SERIF, or looked for under wine/fonts in the
+# data folders ($XDG_DATA_DIRS, else /usr/local/share and /usr/share).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="${1:-${here}/../ui/common/fonts}"
-source="${OMBRAFOT_MS_SANS_SERIF:-/usr/share/wine/fonts/ms_sans_serif.ttf}"
 python="${PYTHON:-/usr/bin/python3}"
 
-if [ ! -f "$source" ]; then
-    echo "$source is missing: install Debian's fonts-wine" >&2
+source="${OMBRAFOT_MS_SANS_SERIF:-}"
+if [ -z "$source" ]; then
+    IFS=: read -ra data_dirs <<<"${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+    for dir in "${data_dirs[@]}"; do
+        if [ -f "${dir}/wine/fonts/ms_sans_serif.ttf" ]; then
+            source="${dir}/wine/fonts/ms_sans_serif.ttf"
+            break
+        fi
+    done
+fi
+if [ -z "$source" ] || [ ! -f "$source" ]; then
+    echo "ms_sans_serif.ttf not found${source:+ at $source}: install Debian's fonts-wine" \
+        "or set OMBRAFOT_MS_SANS_SERIF" >&2
     exit 1
 fi
 if ! "$python" -c 'import fontTools' 2>/dev/null; then

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "buildsettings.h"
+
 namespace ombrafot {
 
 namespace {
@@ -22,11 +24,14 @@ const QStringList kStandInFamilies = {QStringLiteral("Liberation Sans"), QString
 // What MS Sans Serif is drawn with: the family name, the bitmap face on Linux
 // or the compiled-in pixel faces on Windows, or the scalable stand-in.
 enum class SansFace { Bitmap, PixelFaces, StandIn };
-SansFace sansFace = SansFace::StandIn;
-// Where the faces are compiled in (Windows), the system may have a raster
-// MS Sans Serif of its own, which would take the family's name on a scaled
-// screen: the stand-in is then named directly.
-bool standInByName = false;
+
+struct SansChoice {
+    SansFace face = SansFace::StandIn;
+    // Where the faces are compiled in (Windows), the system may have a raster
+    // MS Sans Serif of its own, which would take the family's name on a
+    // scaled screen: the stand-in is then named directly.
+    bool standInByName = false;
+};
 
 // The compiled-in outline copies of the bitmap face's 8 and 10 point
 // strikes (13 and 16 pixel cells, 11 and 13 pixel ems), each one exact at
@@ -64,23 +69,40 @@ bool InstallCompiledInFaces()
                        [&families](const PixelFace &face) { return families.contains(face.family); });
 }
 
+// Registers the faces the program carries or finds and chooses among them.
+SansChoice InstallSansFaces()
+{
+    SansChoice choice;
+    const bool atLayoutScale = ScreensAtLayoutScale();
+    if (InstallCompiledInFaces()) {
+        choice.standInByName = true;
+        if (atLayoutScale) {
+            choice.face = SansFace::PixelFaces;
+        }
+    } else {
+        // The bitmap face lies outside fontconfig's path (Debian's fonts-wine
+        // installs it with Wine's own fonts): the build found it.
+        const QString bitmapFace = QString::fromUtf8(build::kBitmapSansFont);
+        if (atLayoutScale && !bitmapFace.isEmpty() && QFile::exists(bitmapFace) &&
+            QFontDatabase::addApplicationFont(bitmapFace) >= 0) {
+            choice.face = SansFace::Bitmap;
+        }
+    }
+    return choice;
+}
+
+// Made once, by the first call (InstallFonts), and never changed after.
+const SansChoice &Sans()
+{
+    static const SansChoice choice = InstallSansFaces();
+    return choice;
+}
+
 }  // namespace
 
 void InstallFonts()
 {
-    const bool atLayoutScale = ScreensAtLayoutScale();
-    if (InstallCompiledInFaces()) {
-        standInByName = true;
-        if (atLayoutScale) {
-            sansFace = SansFace::PixelFaces;
-        }
-    } else {
-        // Debian's fonts-wine ships the bitmap face outside fontconfig's path.
-        const QString bitmapFace = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
-        if (atLayoutScale && QFile::exists(bitmapFace) && QFontDatabase::addApplicationFont(bitmapFace) >= 0) {
-            sansFace = SansFace::Bitmap;
-        }
-    }
+    Sans();
     QFont::insertSubstitutions(kSansFamily, kStandInFamilies);
     QFont::insertSubstitutions(kSerifFamily, {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
                                               QStringLiteral("Palatino Linotype")});
@@ -88,7 +110,8 @@ void InstallFonts()
 
 QFont DefaultFont(qreal points)
 {
-    if (sansFace == SansFace::PixelFaces) {
+    const SansChoice &sans = Sans();
+    if (sans.face == SansFace::PixelFaces) {
         // The face whose em is this size's pixel size at 96 dpi, and no
         // antialiasing: the squares of its outlines then cover whole pixels,
         // as the strike it was made from does, whatever the system's
@@ -105,8 +128,8 @@ QFont DefaultFont(qreal points)
     }
     QFont font(kSansFamily);
     font.setPointSizeF(points);
-    if (sansFace == SansFace::StandIn) {
-        if (standInByName) {
+    if (sans.face == SansFace::StandIn) {
+        if (sans.standInByName) {
             font.setFamilies(kStandInFamilies);
         }
         // The scalable stand-in is a little wider than the bitmap face the

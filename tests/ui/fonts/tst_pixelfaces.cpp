@@ -13,7 +13,8 @@
 
 namespace {
 
-const QString kBitmapFace = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
+// The bitmap face the build found (fonts-wine's).
+const QString kBitmapFace = QStringLiteral(OMBRAFOT_BITMAP_SANS_FONT);
 
 QString PixelFace(const char *file) { return QStringLiteral(OMBRAFOT_PIXEL_FACES_DIR "/") + QLatin1String(file); }
 
