@@ -13,15 +13,15 @@ constexpr double kPartialConstant = 47000000.0;
 constexpr float kFractionLimit = 0.25F;
 
 const std::array<PhaseInfo, 8> kPhases{{
-    {Phase::OptEclParA, "OptEclParA", "Eclisse < del 90%", kPartialConstant, true},
-    {Phase::OptEclParB, "OptEclParB", "Eclisse > del 90 %", kPartialConstant / 2, true},
-    {Phase::OptProt, "OptProt", "Protuberanze", 605.0, false},
-    {Phase::OptCromosf, "OptCromosf", "Cromosfera", 1210.0, false},
+    {Phase::OptEclParA, kPartialConstant, true},
+    {Phase::OptEclParB, kPartialConstant / 2, true},
+    {Phase::OptProt, 605.0, false},
+    {Phase::OptCromosf, 1210.0, false},
     // 2420.1, not 2420: with it the defaults give 1/2000, with 2420 1/1999.
-    {Phase::OptBaily, "OptBaily", "Grani di Baily", 2420.1, false},
-    {Phase::OptRing, "OptRing", "Anello di diamante", 38.72, false},
-    {Phase::OptCoronaInterna, "OptCoronaInterna", "Interno della corona", 9.68, false},
-    {Phase::OptCoronaEsterna, "OptCoronaEsterna", "Esterno della corona", 0.605, false},
+    {Phase::OptBaily, 2420.1, false},
+    {Phase::OptRing, 38.72, false},
+    {Phase::OptCoronaInterna, 9.68, false},
+    {Phase::OptCoronaEsterna, 0.605, false},
 }};
 
 }  // namespace
@@ -29,16 +29,6 @@ const std::array<PhaseInfo, 8> kPhases{{
 const std::array<PhaseInfo, 8> &Phases() { return kPhases; }
 
 const PhaseInfo &LookupPhase(Phase phase) { return kPhases[static_cast<std::size_t>(phase)]; }
-
-std::optional<PhaseInfo> LookupPhase(std::string_view key)
-{
-    for (const PhaseInfo &info : kPhases) {
-        if (info.key == key) {
-            return info;
-        }
-    }
-    return std::nullopt;
-}
 
 std::optional<Exposure> ExposureTime(std::string_view fNumber, std::string_view iso, std::string_view factor,
                                      double phaseConstant, char decimalSeparator)

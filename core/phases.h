@@ -23,19 +23,14 @@ enum class Phase {
 
 struct PhaseInfo {
     Phase phase;
-    std::string_view key;      // the option button's name
-    std::string_view caption;  // the option button's text, UTF-8
-    double constant;           // brightness constant C
-    bool usesFilter;           // photographed through the solar filter
+    double constant;  // brightness constant C
+    bool usesFilter;  // photographed through the solar filter
 };
 
 // The table, in the order of Phase.
 const std::array<PhaseInfo, 8> &Phases();
 
 const PhaseInfo &LookupPhase(Phase phase);
-
-// The row whose key is the option button's name; none for an unknown name.
-std::optional<PhaseInfo> LookupPhase(std::string_view key);
 
 struct Exposure {
     float time;        // seconds, rounded to single

@@ -43,7 +43,8 @@ void CheckExposure(std::string_view f, std::string_view iso, std::string_view fa
                    char separator)
 {
     const std::string context = "F " + Quote(f) + ", ISO " + Quote(iso) + ", factor " + Quote(factor) + ", " +
-                                std::string(phase.key) + ", separator '" + std::string(1, separator) + "'";
+                                "phase " + std::to_string(static_cast<int>(phase.phase)) + ", separator '" +
+                                std::string(1, separator) + "'";
     const std::optional<Exposure> exposure = ExposureTime(f, iso, factor, phase.constant, separator);
     const double fValue = *ParseDouble(f, separator);
     const double isoValue = *ParseDouble(iso, separator);

@@ -42,11 +42,12 @@ void ExposureTimeOfPhase(benchmark::State &state, Phase phase)
     state.SetLabel(exposure->text);
 }
 
-// One per phase, named after its option button.
+// One per phase, named by its place in the phase table (0 is the first
+// option button, OptEclParA).
 [[maybe_unused]] const bool kPhasesRegistered = [] {
     for (const PhaseInfo &info : Phases()) {
-        benchmark::RegisterBenchmark(("Core/ExposureTime/" + std::string(info.key)).c_str(), ExposureTimeOfPhase,
-                                     info.phase);
+        benchmark::RegisterBenchmark(("Core/ExposureTime/" + std::to_string(static_cast<int>(info.phase))).c_str(),
+                                     ExposureTimeOfPhase, info.phase);
     }
     return true;
 }();

@@ -4,6 +4,7 @@
 
 #include "separators.h"
 
+#include <iterator>
 #include <ostream>
 
 #include <string>
@@ -15,27 +16,33 @@ using testing::WithSeparator;
 
 TEST(PhaseTable, HoldsTheEightPhasesInButtonOrderWithTheirConstants)
 {
+    struct Row {
+        Phase phase;
+        double constant;
+        bool usesFilter;
+    };
+    // clang-format off
+    const Row expected[] = {
+        {Phase::OptEclParA,       47000000.0, true},
+        {Phase::OptEclParB,       23500000.0, true},
+        {Phase::OptProt,          605.0,      false},
+        {Phase::OptCromosf,       1210.0,     false},
+        {Phase::OptBaily,         2420.1,     false},
+        {Phase::OptRing,          38.72,      false},
+        {Phase::OptCoronaInterna, 9.68,       false},
+        {Phase::OptCoronaEsterna, 0.605,      false},
+    };
+    // clang-format on
     const auto &phases = Phases();
-    ASSERT_EQ(phases.size(), 8U);
-    const char *keys[] = {"OptEclParA", "OptEclParB", "OptProt", "OptRing"};
-    EXPECT_EQ(phases[0].key, keys[0]);
-    EXPECT_EQ(phases[1].key, keys[1]);
-    EXPECT_EQ(phases[2].key, keys[2]);
-    EXPECT_EQ(phases[5].key, keys[3]);
-    EXPECT_EQ(phases[0].constant, 47000000.0);
-    EXPECT_EQ(phases[1].constant, 23500000.0);
-    EXPECT_EQ(LookupPhase(Phase::OptBaily).constant, 2420.1);
-    EXPECT_EQ(LookupPhase(Phase::OptCoronaEsterna).constant, 0.605);
-    EXPECT_EQ(LookupPhase(Phase::OptCoronaEsterna).caption, "Esterno della corona");
-    EXPECT_TRUE(LookupPhase(Phase::OptEclParB).usesFilter);
-    EXPECT_FALSE(LookupPhase(Phase::OptCromosf).usesFilter);
+    ASSERT_EQ(phases.size(), std::size(expected));
     for (std::size_t i = 0; i < phases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(phases[i].phase, expected[i].phase);
         EXPECT_EQ(static_cast<std::size_t>(phases[i].phase), i);
-        const auto found = LookupPhase(phases[i].key);
-        ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->constant, phases[i].constant);
+        EXPECT_EQ(phases[i].constant, expected[i].constant);
+        EXPECT_EQ(phases[i].usesFilter, expected[i].usesFilter);
+        EXPECT_EQ(&LookupPhase(phases[i].phase), &phases[i]);
     }
-    EXPECT_FALSE(LookupPhase("OptNessuna").has_value());
 }
 
 struct ExposureCase {

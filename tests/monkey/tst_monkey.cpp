@@ -35,11 +35,14 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "appfonts.h"
@@ -62,6 +65,13 @@ constexpr quint64 kDefaultSeed = 20261222;
 constexpr int kDefaultEvents = 20000;
 constexpr int kLongestText = 100000;
 constexpr int kEventsShownOnFailure = 25;
+
+// The main window's option button of each phase, in the order of Phase.
+const char *const kPhaseButtons[] = {"OptEclParA", "OptEclParB", "OptProt",          "OptCromosf",
+                                     "OptBaily",   "OptRing",    "OptCoronaInterna", "OptCoronaEsterna"};
+static_assert(std::size(kPhaseButtons) == std::tuple_size_v<std::decay_t<decltype(ombrafot::Phases())>>);
+
+QString PhaseButton(ombrafot::Phase phase) { return QString::fromLatin1(kPhaseButtons[static_cast<int>(phase)]); }
 
 // QTest warns for every key that no widget accepts (Enter and Escape in the
 // main window are such keys by design) and the headless platform for every
@@ -317,8 +327,7 @@ void tst_Monkey::OpenMain()
     filters_ = FiltersModel{};
     for (const ombrafot::PhaseInfo &phase : ombrafot::Phases()) {
         if (phase.usesFilter) {
-            auto *button =
-                FindControl<QRadioButton>(main_.get(), QString::fromUtf8(phase.key.data(), phase.key.size()));
+            auto *button = FindControl<QRadioButton>(main_.get(), PhaseButton(phase.phase));
             connect(button, &QAbstractButton::clicked, this, [this] { ++presses_.partialPhase; });
         }
     }
@@ -934,7 +943,7 @@ QString tst_Monkey::VerifyMain() const
     const ombrafot::PhaseInfo *checked = nullptr;
     int checkedCount = 0;
     for (const ombrafot::PhaseInfo &phase : ombrafot::Phases()) {
-        auto *button = FindControl<QRadioButton>(main_.get(), QString::fromUtf8(phase.key.data(), phase.key.size()));
+        auto *button = FindControl<QRadioButton>(main_.get(), PhaseButton(phase.phase));
         if (button->isChecked()) {
             checked = &phase;
             ++checkedCount;
@@ -958,8 +967,7 @@ QString tst_Monkey::VerifyMain() const
     const bool warningShown = !Label("LblFiltroSolare")->isHidden();
     if (frameShown != checked->usesFilter || warningShown != checked->usesFilter) {
         return QStringLiteral("with %1 checked the filter frame is %2 and the warning %3")
-            .arg(QString::fromUtf8(checked->key.data(), checked->key.size()), frameShown ? "shown" : "hidden",
-                 warningShown ? "shown" : "hidden");
+            .arg(PhaseButton(checked->phase), frameShown ? "shown" : "hidden", warningShown ? "shown" : "hidden");
     }
     const QString density = Label("LblND")->text();
     if (!WellFormedDensity(density, qseparator)) {
@@ -974,7 +982,7 @@ QString tst_Monkey::VerifyMain() const
         const QString wanted = ombrafot::FromCore(expected->text);
         if (result != wanted) {
             return QStringLiteral("the result is %1, the core gives %2 for %3")
-                .arg(Shown(result), Shown(wanted), QString::fromUtf8(checked->key.data(), checked->key.size()));
+                .arg(Shown(result), Shown(wanted), PhaseButton(checked->phase));
         }
     } else if (!errorShown) {
         return QStringLiteral("the inputs are invalid (or give no time) and the result %1 shows").arg(Shown(result));
@@ -1186,8 +1194,8 @@ QString tst_Monkey::Describe() const
 {
     QString phase;
     for (const ombrafot::PhaseInfo &p : ombrafot::Phases()) {
-        if (FindControl<QRadioButton>(main_.get(), QString::fromUtf8(p.key.data(), p.key.size()))->isChecked()) {
-            phase = QString::fromUtf8(p.key.data(), p.key.size());
+        if (FindControl<QRadioButton>(main_.get(), PhaseButton(p.phase))->isChecked()) {
+            phase = PhaseButton(p.phase);
         }
     }
     QString text = QStringLiteral("ISO %1, F %2, X %3, %4, result %5, density %6")

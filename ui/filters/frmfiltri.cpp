@@ -31,8 +31,8 @@ namespace {
 constexpr Qt::WindowFlags kFlagsFinestra = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-// The client area's place on the screen and its size.
-constexpr QRect kAreaCliente(123, 118, 627, 440);
+// The client area's place on the screen; its size is the form's.
+constexpr QPoint kClientAreaPlace(123, 118);
 
 }  // namespace
 
@@ -43,8 +43,8 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std:
     // "Chiudi" and the transfer only hide it.
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(DefaultFont());
-    setGeometry(kAreaCliente);
-    setFixedSize(kAreaCliente.size());
+    setGeometry(QRect(kClientAreaPlace, size()));
+    setFixedSize(size());
     FixedWindowGuard::Install(this);
 
     QIcon icona;

@@ -6,6 +6,10 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <iterator>
 
 #include "appfonts.h"
 #include "buildsettings.h"
@@ -50,9 +54,10 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     // Fixed single border: minimizable, neither resizable nor maximizable.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(539, 459);
-    // The client area's top-left corner, not the frame's, goes to (70, 52).
-    setGeometry(70, 52, 539, 459);
+    // The size is the form's; the client area's top-left corner, not the
+    // frame's, goes to (70, 52).
+    setFixedSize(size());
+    setGeometry(QRect(QPoint(70, 52), size()));
     setWindowIcon(IconFromPixels(icons::kWinOmbrafot));
     FixedWindowGuard::Install(this);
 
@@ -72,6 +77,9 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
     ui->Label19->setText(QString::fromUtf8(build::kCreditCaption));
     ui->Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
+
+    phaseButtons_ = {ui->OptEclParA, ui->OptEclParB, ui->OptProt,          ui->OptCromosf,
+                     ui->OptBaily,   ui->OptRing,    ui->OptCoronaInterna, ui->OptCoronaEsterna};
 
     DrawGroupBoxFramesDirectly(this, {ui->FrameFiltro, ui->Frame6});
 
@@ -239,14 +247,21 @@ void FrmEclisse::ScegliFase(Phase phase)
     CalcolaTempo();
 }
 
-bool FrmEclisse::FaseParziale() const { return ui->OptEclParA->isChecked() || ui->OptEclParB->isChecked(); }
+Phase FrmEclisse::CheckedPhase() const
+{
+    const auto checked = std::find_if(phaseButtons_.begin(), phaseButtons_.end(),
+                                      [](const QRadioButton *button) { return button->isChecked(); });
+    // One of the group is always selected; the form starts with the first.
+    return checked == phaseButtons_.end() ? Phase::OptEclParA
+                                          : static_cast<Phase>(std::distance(phaseButtons_.begin(), checked));
+}
 
 void FrmEclisse::CalcolaTempo()
 {
     const QString iso = ui->TxtISO->text();
     const QString f = ui->TxtF->text();
     ui->LblErrore->hide();
-    if (!FaseParziale()) {
+    if (!LookupPhase(CheckedPhase()).usesFilter) {
         TestoX = QStringLiteral("1");
     } else if (TestoX != ui->TxtX->text()) {
         // A factor typed or transferred while another input was invalid was
