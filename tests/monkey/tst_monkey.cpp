@@ -223,9 +223,9 @@ struct FiltersModel {
 // main window's partial phases, raised by the buttons' own signals whatever
 // the user did to press them (mouse, Enter, Space).
 struct Presses {
-    int calcola = 0;
-    int trasferisci = 0;
-    int chiudi = 0;
+    int compute = 0;
+    int transfer = 0;
+    int close = 0;
     int partialPhase = 0;
 };
 
@@ -352,11 +352,11 @@ QWidget *tst_Monkey::LiveFilters(int *count) const
 void tst_Monkey::WatchFilters(QWidget *window)
 {
     connect(FindControl<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), &QAbstractButton::clicked, this,
-            [this] { ++presses_.calcola; });
+            [this] { ++presses_.compute; });
     connect(FindControl<QPushButton>(window, QStringLiteral("CmdTrasferisci")), &QAbstractButton::clicked, this,
-            [this] { ++presses_.trasferisci; });
+            [this] { ++presses_.transfer; });
     connect(FindControl<QPushButton>(window, QStringLiteral("CmdEsci")), &QAbstractButton::clicked, this,
-            [this] { ++presses_.chiudi; });
+            [this] { ++presses_.close; });
 }
 
 void tst_Monkey::Settle() const
@@ -1008,7 +1008,7 @@ QString tst_Monkey::VerifyFilters(const Presses &before)
         }
     }
 
-    if (presses_.calcola > before.calcola) {
+    if (presses_.compute > before.compute) {
         ++combinations_;
         std::array<std::string, kFilters> texts;
         std::vector<ombrafot::FilterEntry> entries;
@@ -1043,7 +1043,7 @@ QString tst_Monkey::VerifyFilters(const Presses &before)
     if (errorShown != filters_.error) {
         return QStringLiteral("the multi-filter \"Errore!!!\" is %1").arg(errorShown ? "shown" : "hidden");
     }
-    if (presses_.chiudi > before.chiudi && window->isVisible()) {
+    if (presses_.close > before.close && window->isVisible()) {
         return QStringLiteral("\"Chiudi\" left the multi-filter window shown");
     }
     return QString();
@@ -1163,11 +1163,11 @@ QString tst_Monkey::Verify(const Presses &before, const QString &factorBefore, b
     if (problem.isEmpty() && filters_.window != nullptr) {
         problem = VerifyFilters(before);
     }
-    if (problem.isEmpty() && presses_.trasferisci > before.trasferisci) {
+    if (problem.isEmpty() && presses_.transfer > before.transfer) {
         problem = VerifyTransfer(factorBefore);
     }
     if (problem.isEmpty() && presses_.partialPhase == before.partialPhase && Box("TxtX")->text() != factorBefore &&
-        presses_.trasferisci == before.trasferisci) {
+        presses_.transfer == before.transfer) {
         // A factor the user typed and the check accepted: its density shows.
         const char separator = ombrafot::DecimalSeparator();
         const std::string x = ombrafot::ToCore(Box("TxtX")->text());

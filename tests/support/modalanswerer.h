@@ -30,7 +30,7 @@ class ModalAnswerer {
 public:
     explicit ModalAnswerer(std::function<void(QMessageBox *)> answer);
 
-    const ModalSeen &seen() const { return seen_; }
+    const ModalSeen &Seen() const { return seen_; }
 
 private:
     void Poll();

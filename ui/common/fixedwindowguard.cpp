@@ -10,11 +10,11 @@ namespace ombrafot {
 
 namespace {
 
-constexpr Qt::WindowStates kStatiImposti = Qt::WindowMaximized | Qt::WindowFullScreen;
+constexpr Qt::WindowStates kImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 bool SuWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-void RidisegnaTutto(QWidget *window)
+void RepaintAll(QWidget *window)
 {
     window->update();
     for (QWidget *child : window->findChildren<QWidget *>()) {
@@ -71,22 +71,22 @@ bool FixedWindowGuard::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, &FixedWindowGuard::LiftLimit);
         break;
     case QEvent::WindowStateChange:
-        if (window_->windowState() & kStatiImposti) {
+        if (window_->windowState() & kImposedStates) {
             // Asked from the event loop, once the compositor's state has been
             // taken in full.
             QTimer::singleShot(0, window_,
-                               [window = window_] { window->setWindowState(window->windowState() & ~kStatiImposti); });
+                               [window = window_] { window->setWindowState(window->windowState() & ~kImposedStates); });
         }
-        QTimer::singleShot(0, window_, [window = window_] { RidisegnaTutto(window); });
+        QTimer::singleShot(0, window_, [window = window_] { RepaintAll(window); });
         break;
     case QEvent::Resize:
-        if (!(window_->windowState() & kStatiImposti) && window_->minimumSize() == window_->maximumSize() &&
+        if (!(window_->windowState() & kImposedStates) && window_->minimumSize() == window_->maximumSize() &&
             window_->size() != window_->minimumSize()) {
             // A compositor's resize: the window keeps its size.
             QTimer::singleShot(0, window_, [window = window_] {
-                if (!(window->windowState() & kStatiImposti)) {
+                if (!(window->windowState() & kImposedStates)) {
                     window->resize(window->minimumSize());
-                    RidisegnaTutto(window);
+                    RepaintAll(window);
                 }
             });
         }

@@ -28,15 +28,15 @@ namespace {
 
 // A fixed border that cannot be resized or maximized, with the control menu,
 // the minimize button and the close button.
-constexpr Qt::WindowFlags kFlagsFinestra = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 // The client area's place on the screen; its size is the form's.
 constexpr QPoint kClientAreaPlace(123, 118);
 
 }  // namespace
 
-FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std::make_unique<Ui::FrmFiltri>())
+FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kWindowFlags), ui(std::make_unique<Ui::FrmFiltri>())
 {
     ui->setupUi(this);
     // The close box destroys the window, so the next opening starts afresh;
@@ -47,10 +47,10 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std:
     setFixedSize(size());
     FixedWindowGuard::Install(this);
 
-    QIcon icona;
-    icona.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-16.png"), QSize(16, 16));
-    icona.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-32.png"), QSize(32, 32));
-    setWindowIcon(icona);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/ombrafot/filters/frmfiltri-32.png"), QSize(32, 32));
+    setWindowIcon(icon);
 
     Frame1 = {ui->Frame1_0, ui->Frame1_1, ui->Frame1_2, ui->Frame1_3,
               ui->Frame1_4, ui->Frame1_5, ui->Frame1_6, ui->Frame1_7};
@@ -62,9 +62,9 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std:
     // The label is narrower here than in the main window: the stand-ins for
     // Book Antiqua overrun it by two pixels at the slant of the last "!", so
     // the letters move a third of a pixel closer.
-    QFont carattereErrore = ErrorFont();
-    carattereErrore.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
-    ui->LblErrore->setFont(carattereErrore);
+    QFont errorFont = ErrorFont();
+    errorFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
+    ui->LblErrore->setFont(errorFont);
     ui->LblErrore->setForegroundRole(QPalette::Highlight);
     ui->LblErrore->hide();
 
@@ -72,18 +72,18 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std:
     ui->Label19->setText(QString::fromUtf8(build::kCreditCaption));
     ui->Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
 
-    for (int i = 2; i < kFiltri; ++i) {
+    for (int i = 2; i < kFilterCount; ++i) {
         Frame1[i]->hide();
     }
 
-    for (int i = 0; i < kFiltri; ++i) {
+    for (int i = 0; i < kFilterCount; ++i) {
         // An exclusive group of its own per frame: auto-exclusivity alone lets
         // a click on the selected button of a child window clear it. The
         // group is also what keeps the arrow keys and the tab stop of the
         // option buttons inside the frame.
-        GruppoFiltro[i] = new QButtonGroup(Frame1[i]);
-        GruppoFiltro[i]->addButton(OptFX[i]);
-        GruppoFiltro[i]->addButton(OptFND[i]);
+        kindGroups_[i] = new QButtonGroup(Frame1[i]);
+        kindGroups_[i]->addButton(OptFX[i]);
+        kindGroups_[i]->addButton(OptFND[i]);
     }
 
     connect(ui->ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
@@ -140,8 +140,8 @@ void FrmFiltri::CmdTrasferisci_Click()
 {
     // The last successful computation is handed over as it stands: entries
     // edited since then are neither checked nor read.
-    const TransferTexts testi = TransferValues(ProdottoX, NDTotale, DecimalSeparator());
-    emit DatiTrasferiti(FromCore(testi.densityText), FromCore(testi.factorText));
+    const TransferTexts texts = TransferValues(ProdottoX, NDTotale, DecimalSeparator());
+    emit DataTransferred(FromCore(texts.densityText), FromCore(texts.factorText));
     hide();
 }
 
@@ -151,50 +151,51 @@ void FrmFiltri::MostraFrame()
 {
     NumFiltri = static_cast<std::int16_t>(ui->ScrNumFiltri->value());
     // The first two frames are always in use.
-    for (int k = 2; k < kFiltri; ++k) {
+    for (int k = 2; k < kFilterCount; ++k) {
         Frame1[k]->setVisible(k < NumFiltri);
     }
 }
 
 bool FrmFiltri::CheckFi()
 {
-    std::array<std::string, kFiltri> testi;
-    std::array<FilterEntry, kFiltri> filtri{};
-    const int n = LeggiFiltri(testi, filtri);
-    return ombrafot::CheckFi(std::span<const FilterEntry>(filtri.data(), n), DecimalSeparator());
+    std::array<std::string, kFilterCount> texts;
+    std::array<FilterEntry, kFilterCount> filters{};
+    const int n = ReadFilters(texts, filters);
+    return ombrafot::CheckFi(std::span<const FilterEntry>(filters.data(), n), DecimalSeparator());
 }
 
 void FrmFiltri::CalcolaFiltro()
 {
-    std::array<std::string, kFiltri> testi;
-    std::array<FilterEntry, kFiltri> filtri{};
-    const int n = LeggiFiltri(testi, filtri);
-    const auto combinazione = CombineFilters(std::span<const FilterEntry>(filtri.data(), n), DecimalSeparator());
-    if (!combinazione) {
+    std::array<std::string, kFilterCount> texts;
+    std::array<FilterEntry, kFilterCount> filters{};
+    const int n = ReadFilters(texts, filters);
+    const auto combination = CombineFilters(std::span<const FilterEntry>(filters.data(), n), DecimalSeparator());
+    if (!combination) {
         // The combined factor left the single range: the previous results
         // stay, as after an invalid entry.
         ui->LblErrore->show();
         return;
     }
-    ProdottoX = combinazione->factor;
-    NDTotale = combinazione->density;
-    ui->LblXFiltri->setText(FromCore(combinazione->factorText));
-    ui->LblNDFiltri->setText(FromCore(combinazione->densityText));
+    ProdottoX = combination->factor;
+    NDTotale = combination->density;
+    ui->LblXFiltri->setText(FromCore(combination->factorText));
+    ui->LblNDFiltri->setText(FromCore(combination->densityText));
     ui->LblErrore->hide();
 }
 
-int FrmFiltri::LeggiFiltri(std::array<std::string, kFiltri> &testi, std::array<FilterEntry, kFiltri> &filtri) const
+int FrmFiltri::ReadFilters(std::array<std::string, kFilterCount> &texts,
+                           std::array<FilterEntry, kFilterCount> &filters) const
 {
-    const int n = std::clamp<int>(NumFiltri, 0, kFiltri);
+    const int n = std::clamp<int>(NumFiltri, 0, kFilterCount);
     for (int i = 0; i < n; ++i) {
-        testi[i] = ToCore(TxtFi[i]->text());
-        FilterKind tipo = FilterKind::None;
+        texts[i] = ToCore(TxtFi[i]->text());
+        FilterKind kind = FilterKind::None;
         if (OptFX[i]->isChecked()) {
-            tipo = FilterKind::X;
+            kind = FilterKind::X;
         } else if (OptFND[i]->isChecked()) {
-            tipo = FilterKind::ND;
+            kind = FilterKind::ND;
         }
-        filtri[i] = FilterEntry{testi[i], tipo};
+        filters[i] = FilterEntry{texts[i], kind};
     }
     return n;
 }

@@ -44,13 +44,13 @@ signals:
     // decimal. Emitted while the window is still shown; it hides once every
     // receiver has returned, so a receiver that writes a box runs that box's
     // change handler inside the transfer.
-    void DatiTrasferiti(const QString &densita, const QString &fattore);
+    void DataTransferred(const QString &density, const QString &factor);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    static constexpr int kFiltri = 8;
+    static constexpr int kFilterCount = 8;
 
     void Form_Load();
     void ScrNumFiltri_Change();
@@ -63,16 +63,16 @@ private:
     void CalcolaFiltro();
 
     // Reads the entries and kinds of the filters in use into the arrays,
-    // the entries' texts kept alive in testi; returns how many were read.
-    int LeggiFiltri(std::array<std::string, kFiltri> &testi, std::array<FilterEntry, kFiltri> &filtri) const;
+    // the entries' texts kept alive in texts; returns how many were read.
+    int ReadFilters(std::array<std::string, kFilterCount> &texts, std::array<FilterEntry, kFilterCount> &filters) const;
 
     std::unique_ptr<Ui::FrmFiltri> ui;
 
-    std::array<QGroupBox *, kFiltri> Frame1{};
-    std::array<QLineEdit *, kFiltri> TxtFi{};
-    std::array<QRadioButton *, kFiltri> OptFX{};
-    std::array<QRadioButton *, kFiltri> OptFND{};
-    std::array<QButtonGroup *, kFiltri> GruppoFiltro{};
+    std::array<QGroupBox *, kFilterCount> Frame1{};
+    std::array<QLineEdit *, kFilterCount> TxtFi{};
+    std::array<QRadioButton *, kFilterCount> OptFX{};
+    std::array<QRadioButton *, kFilterCount> OptFND{};
+    std::array<QButtonGroup *, kFilterCount> kindGroups_{};
 
     std::int16_t NumFiltri = 0;
     float ProdottoX = 0.0F;

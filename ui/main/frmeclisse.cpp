@@ -27,7 +27,7 @@ namespace {
 // Labels are painted on their container's surface, beneath the container's
 // frames, boxes and buttons, whatever order they were created in: that is
 // what keeps "Fotografare senza filtro" hidden under the filter frame.
-void LabelsBeneath(QWidget *container)
+void PutLabelsBeneath(QWidget *container)
 {
     QList<QLabel *> labels = container->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
@@ -38,7 +38,7 @@ void LabelsBeneath(QWidget *container)
 // The message holds CR and CR LF pairs; a CR alone would show as a blank in
 // a plain label, so every break is shown as one line break: the user sees an
 // empty line between the paragraphs.
-QString TestoVisibile(QString message)
+QString ShownText(QString message)
 {
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -83,9 +83,9 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
     DrawGroupBoxFramesDirectly(this, {ui->FrameFiltro, ui->Frame6});
 
-    LabelsBeneath(this);
-    LabelsBeneath(ui->FrameFiltro);
-    LabelsBeneath(ui->Frame6);
+    PutLabelsBeneath(this);
+    PutLabelsBeneath(ui->FrameFiltro);
+    PutLabelsBeneath(ui->Frame6);
 
     connect(ui->TxtISO, &QLineEdit::textChanged, this, &FrmEclisse::TxtISO_Change);
     connect(ui->TxtF, &QLineEdit::textChanged, this, &FrmEclisse::TxtF_Change);
@@ -107,7 +107,7 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
 FrmEclisse::~FrmEclisse() = default;
 
-QString FrmEclisse::MessaggioUscita()
+QString FrmEclisse::ExitMessage()
 {
     const QString cr = QStringLiteral("\r");
     const QString crlf = QStringLiteral("\r\n");
@@ -119,8 +119,8 @@ QString FrmEclisse::MessaggioUscita()
 void FrmEclisse::closeEvent(QCloseEvent *event)
 {
     // The program ends with this window, and the multi-filter window with it.
-    if (frmFiltri != nullptr) {
-        frmFiltri->close();
+    if (filtersWindow_ != nullptr) {
+        filtersWindow_->close();
     }
     event->accept();
 }
@@ -164,39 +164,39 @@ void FrmEclisse::TxtX_Change()
     CalcolaTempo();
 }
 
-void FrmEclisse::OptEclParA_Click() { ScegliFase(Phase::OptEclParA); }
+void FrmEclisse::OptEclParA_Click() { ChoosePhase(Phase::OptEclParA); }
 
-void FrmEclisse::OptEclParB_Click() { ScegliFase(Phase::OptEclParB); }
+void FrmEclisse::OptEclParB_Click() { ChoosePhase(Phase::OptEclParB); }
 
-void FrmEclisse::OptProt_Click() { ScegliFase(Phase::OptProt); }
+void FrmEclisse::OptProt_Click() { ChoosePhase(Phase::OptProt); }
 
-void FrmEclisse::OptCromosf_Click() { ScegliFase(Phase::OptCromosf); }
+void FrmEclisse::OptCromosf_Click() { ChoosePhase(Phase::OptCromosf); }
 
-void FrmEclisse::OptBaily_Click() { ScegliFase(Phase::OptBaily); }
+void FrmEclisse::OptBaily_Click() { ChoosePhase(Phase::OptBaily); }
 
-void FrmEclisse::OptRing_Click() { ScegliFase(Phase::OptRing); }
+void FrmEclisse::OptRing_Click() { ChoosePhase(Phase::OptRing); }
 
-void FrmEclisse::OptCoronaInterna_Click() { ScegliFase(Phase::OptCoronaInterna); }
+void FrmEclisse::OptCoronaInterna_Click() { ChoosePhase(Phase::OptCoronaInterna); }
 
-void FrmEclisse::OptCoronaEsterna_Click() { ScegliFase(Phase::OptCoronaEsterna); }
+void FrmEclisse::OptCoronaEsterna_Click() { ChoosePhase(Phase::OptCoronaEsterna); }
 
 void FrmEclisse::Command2_Click()
 {
-    if (frmFiltri == nullptr) {
-        frmFiltri = new FrmFiltri(this);
-        connect(frmFiltri, &FrmFiltri::DatiTrasferiti, this, &FrmEclisse::FrmFiltri_DatiTrasferiti);
+    if (filtersWindow_ == nullptr) {
+        filtersWindow_ = new FrmFiltri(this);
+        connect(filtersWindow_, &FrmFiltri::DataTransferred, this, &FrmEclisse::FrmFiltri_DataTransferred);
     }
-    FixedWindowGuard::ShowInFront(frmFiltri);
+    FixedWindowGuard::ShowInFront(filtersWindow_);
 }
 
-void FrmEclisse::FrmFiltri_DatiTrasferiti(const QString &densita, const QString &fattore)
+void FrmEclisse::FrmFiltri_DataTransferred(const QString &density, const QString &factor)
 {
     // The density label first, then the factor box: writing a new text runs
     // TxtX_Change right here, which validates and recomputes as if the user
     // had typed it and rewrites the label; the same text raises no change
     // and the label keeps the one-decimal density.
-    ui->LblND->setText(densita);
-    ui->TxtX->setText(fattore);
+    ui->LblND->setText(density);
+    ui->TxtX->setText(factor);
 }
 
 void FrmEclisse::CmdEsci_Click()
@@ -206,12 +206,12 @@ void FrmEclisse::CmdEsci_Click()
     // main window alone would fall behind the multi-filter window (itself the
     // main window's child) as soon as the user clicked it, and the program
     // would look frozen. While that window is on screen the box belongs to it.
-    QWidget *proprietario = this;
-    if (frmFiltri != nullptr && frmFiltri->isVisible() && !frmFiltri->isMinimized()) {
-        proprietario = frmFiltri;
+    QWidget *owner = this;
+    if (filtersWindow_ != nullptr && filtersWindow_->isVisible() && !filtersWindow_->isMinimized()) {
+        owner = filtersWindow_;
     }
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Ombrafot  v1.5"), TestoVisibile(MessaggioUscita()),
-                    QMessageBox::Ok | QMessageBox::Cancel, proprietario);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Ombrafot  v1.5"), ShownText(ExitMessage()),
+                    QMessageBox::Ok | QMessageBox::Cancel, owner);
     box.setWindowModality(Qt::ApplicationModal);
     FixedWindowGuard::Install(&box);
     box.setTextFormat(Qt::PlainText);
@@ -230,7 +230,7 @@ void FrmEclisse::CmdEsci_Click()
 // The phase is recorded even when the inputs are invalid, so that the
 // constant, the filter frame and the warning always belong to the button the
 // user sees selected; only the computation waits for valid inputs.
-void FrmEclisse::ScegliFase(Phase phase)
+void FrmEclisse::ChoosePhase(Phase phase)
 {
     const PhaseInfo &info = LookupPhase(phase);
     const bool valid = Check();

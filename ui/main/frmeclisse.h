@@ -38,7 +38,7 @@ public:
     ~FrmEclisse() override;
 
     // The exit question exactly as it is built, with its CR and CR LF breaks.
-    static QString MessaggioUscita();
+    static QString ExitMessage();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,10 +57,10 @@ private:
     void OptCoronaInterna_Click();
     void OptCoronaEsterna_Click();
     void Command2_Click();
-    void FrmFiltri_DatiTrasferiti(const QString &densita, const QString &fattore);
+    void FrmFiltri_DataTransferred(const QString &density, const QString &factor);
     void CmdEsci_Click();
 
-    void ScegliFase(Phase phase);
+    void ChoosePhase(Phase phase);
     // The phase whose option button is selected.
     Phase CheckedPhase() const;
     void CalcolaTempo();
@@ -78,7 +78,7 @@ private:
     float TempoEsposizione = 0;
 
     // Created on first use; its close box destroys it, its buttons hide it.
-    QPointer<FrmFiltri> frmFiltri;
+    QPointer<FrmFiltri> filtersWindow_;
 };
 
 }  // namespace ombrafot

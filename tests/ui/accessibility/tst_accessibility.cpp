@@ -82,7 +82,7 @@ private:
     QWidget *FiltersWindow();
     QWidget *Window(bool filters);
 
-    ombrafot::FrmEclisse *main = nullptr;
+    ombrafot::FrmEclisse *main_ = nullptr;
 };
 
 namespace {
@@ -119,16 +119,16 @@ void tst_Accessibility::initTestCase()
 
 void tst_Accessibility::init()
 {
-    main = new ombrafot::FrmEclisse;
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    main_ = new ombrafot::FrmEclisse;
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_));
     Events().clear();
 }
 
 void tst_Accessibility::cleanup()
 {
-    delete main;
-    main = nullptr;
+    delete main_;
+    main_ = nullptr;
 }
 
 QWidget *tst_Accessibility::FiltersWindow()
@@ -136,33 +136,33 @@ QWidget *tst_Accessibility::FiltersWindow()
     if (QWidget *window = ShownWindow(QStringLiteral("FrmFiltri"))) {
         return window;
     }
-    return OpenFiltersWindow(main);
+    return OpenFiltersWindow(main_);
 }
 
-QWidget *tst_Accessibility::Window(bool filters) { return filters ? FiltersWindow() : main; }
+QWidget *tst_Accessibility::Window(bool filters) { return filters ? FiltersWindow() : main_; }
 
 void tst_Accessibility::windowsAreNamedByTheirTitles()
 {
-    QCOMPARE(Accessible(main)->text(QAccessible::Name), QStringLiteral("Win Ombrafot v1.5"));
-    QCOMPARE(Accessible(main)->role(), QAccessible::Window);
-    QWidget *filtri = FiltersWindow();
-    QVERIFY(filtri != nullptr);
-    QCOMPARE(Accessible(filtri)->text(QAccessible::Name), QStringLiteral("Calcolo della densità con più filtri"));
-    QCOMPARE(Accessible(filtri)->role(), QAccessible::Dialog);
+    QCOMPARE(Accessible(main_)->text(QAccessible::Name), QStringLiteral("Win Ombrafot v1.5"));
+    QCOMPARE(Accessible(main_)->role(), QAccessible::Window);
+    QWidget *filters = FiltersWindow();
+    QVERIFY(filters != nullptr);
+    QCOMPARE(Accessible(filters)->text(QAccessible::Name), QStringLiteral("Calcolo della densità con più filtri"));
+    QCOMPARE(Accessible(filters)->role(), QAccessible::Dialog);
 }
 
 void tst_Accessibility::focusableControls_data()
 {
-    QTest::addColumn<bool>("filtri");
+    QTest::addColumn<bool>("filters");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
 
-    const auto row = [](const char *sentence, bool filtri, const char *control, QAccessible::Role role,
+    const auto row = [](const char *sentence, bool filters, const char *control, QAccessible::Role role,
                         const char *name, const char *description) {
         // clang-format off
-        QTest::addRow("%s", sentence) << filtri << QString::fromUtf8(control) << role << QString::fromUtf8(name) << QString::fromUtf8(description);
+        QTest::addRow("%s", sentence) << filters << QString::fromUtf8(control) << role << QString::fromUtf8(name) << QString::fromUtf8(description);
     };
     row("the ISO box is named after its label", false, "TxtISO", QAccessible::EditableText, "ISO",
         "Sensibilità della pellicola");
@@ -174,7 +174,7 @@ void tst_Accessibility::focusableControls_data()
         "Se hai più filtri.....", "Clicca se vuoi calcolare il fatt. di esp. con 2 o + filtri");
     row("the exit button is read without its access-key mark", false, "CmdEsci", QAccessible::Button, "Esci",
         "Chiudi l'applicazione");
-    const QList<std::pair<const char *, const char *>> fasi = {{"OptEclParA", "Eclisse < del 90%"},
+    const QList<std::pair<const char *, const char *>> phases = {{"OptEclParA", "Eclisse < del 90%"},
                                                                {"OptEclParB", "Eclisse > del 90 %"},
                                                                {"OptProt", "Protuberanze"},
                                                                {"OptCromosf", "Cromosfera"},
@@ -182,7 +182,7 @@ void tst_Accessibility::focusableControls_data()
                                                                {"OptRing", "Anello di diamante"},
                                                                {"OptCoronaInterna", "Interno della corona"},
                                                                {"OptCoronaEsterna", "Esterno della corona"}};
-    for (const auto &[control, caption] : fasi) {
+    for (const auto &[control, caption] : phases) {
         QTest::addRow("the phase %s is read with its caption", control) << false << QString::fromUtf8(control) << QAccessible::RadioButton << QString::fromUtf8(caption) << QString();
     }
 
@@ -204,12 +204,12 @@ void tst_Accessibility::focusableControls_data()
 
 void tst_Accessibility::focusableControls()
 {
-    QFETCH(bool, filtri);
+    QFETCH(bool, filters);
     QFETCH(QString, control);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    QWidget *window = Window(filtri);
+    QWidget *window = Window(filters);
     QVERIFY(window != nullptr);
     auto *widget = FindControl<QWidget>(window, control);
     QAccessibleInterface *iface = Accessible(widget);
@@ -223,8 +223,8 @@ void tst_Accessibility::focusableControls()
 void tst_Accessibility::everyControlThatTakesTheFocusHasAName()
 {
     // Also catches a control added later and left unnamed.
-    for (bool filtri : {false, true}) {
-        QWidget *window = Window(filtri);
+    for (bool filters : {false, true}) {
+        QWidget *window = Window(filters);
         QVERIFY(window != nullptr);
         for (QWidget *widget : window->findChildren<QWidget *>()) {
             // Option buttons that are not the selected one of their group
@@ -241,7 +241,7 @@ void tst_Accessibility::everyControlThatTakesTheFocusHasAName()
 
 void tst_Accessibility::readings_data()
 {
-    QTest::addColumn<bool>("filtri");
+    QTest::addColumn<bool>("filters");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("description");
@@ -257,11 +257,11 @@ void tst_Accessibility::readings_data()
 
 void tst_Accessibility::readings()
 {
-    QFETCH(bool, filtri);
+    QFETCH(bool, filters);
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(QString, description);
-    QWidget *window = Window(filtri);
+    QWidget *window = Window(filters);
     QVERIFY(window != nullptr);
     auto *widget = FindControl<QLabel>(window, label);
     // A label's accessible name would replace its text for the screen
@@ -275,7 +275,7 @@ void tst_Accessibility::readings()
 
 void tst_Accessibility::aChangedResultIsSent_data()
 {
-    QTest::addColumn<bool>("filtri");
+    QTest::addColumn<bool>("filters");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("label");
@@ -290,12 +290,12 @@ void tst_Accessibility::aChangedResultIsSent_data()
 
 void tst_Accessibility::aChangedResultIsSent()
 {
-    QFETCH(bool, filtri);
+    QFETCH(bool, filters);
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, label);
     QFETCH(QString, heard);
-    QWidget *window = Window(filtri);
+    QWidget *window = Window(filters);
     QVERIFY(window != nullptr);
     auto *edit = FindControl<QLineEdit>(window, box);
     QVERIFY(edit != nullptr);
@@ -303,7 +303,7 @@ void tst_Accessibility::aChangedResultIsSent()
     edit->selectAll();
     Events().clear();
     QTest::keyClicks(edit, typed);
-    if (filtri) {
+    if (filters) {
         QTest::mouseClick(FindControl<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
     }
     QCOMPARE(FindControl<QLabel>(window, label)->text(), heard);
@@ -312,8 +312,8 @@ void tst_Accessibility::aChangedResultIsSent()
 
 void tst_Accessibility::theErrorStateIsSent()
 {
-    auto *iso = FindControl<QLineEdit>(main, QStringLiteral("TxtISO"));
-    auto *errore = FindControl<QLabel>(main, QStringLiteral("LblErrore"));
+    auto *iso = FindControl<QLineEdit>(main_, QStringLiteral("TxtISO"));
+    auto *errore = FindControl<QLabel>(main_, QStringLiteral("LblErrore"));
     iso->setFocus();
     iso->selectAll();
     Events().clear();

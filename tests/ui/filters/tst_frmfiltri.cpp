@@ -74,7 +74,7 @@ private slots:
     void theCloseBoxDestroysTheWindow();
 
 private:
-    template <typename T> T *Find(const QString &name) const { return FindControl<T>(finestra, name); }
+    template <typename T> T *Find(const QString &name) const { return FindControl<T>(window_, name); }
     QLineEdit *TxtFi(int i) const { return Find<QLineEdit>(QStringLiteral("TxtFi_%1").arg(i)); }
     QRadioButton *OptFX(int i) const { return Find<QRadioButton>(QStringLiteral("OptFX_%1").arg(i)); }
     QRadioButton *OptFND(int i) const { return Find<QRadioButton>(QStringLiteral("OptFND_%1").arg(i)); }
@@ -85,14 +85,14 @@ private:
 
     void Open();
     void ChooseNumber(int n) const;
-    void SetFilters(const QList<FilterSetting> &filtri) const;
+    void SetFilters(const QList<FilterSetting> &filters) const;
 
     // The transfers emitted since the window was opened: the density and
     // the factor of each.
     QList<QStringList> Transfers() const;
 
-    QPointer<FrmFiltri> finestra;
-    std::unique_ptr<QSignalSpy> trasferimenti;
+    QPointer<FrmFiltri> window_;
+    std::unique_ptr<QSignalSpy> transfers_;
 };
 
 void tst_FrmFiltri::initTestCase() { ombrafot::InstallFonts(); }
@@ -101,34 +101,34 @@ void tst_FrmFiltri::init() { Open(); }
 
 void tst_FrmFiltri::cleanup()
 {
-    trasferimenti.reset();
-    delete finestra;
+    transfers_.reset();
+    delete window_;
 }
 
 void tst_FrmFiltri::Open()
 {
-    finestra = new FrmFiltri();
-    trasferimenti = std::make_unique<QSignalSpy>(finestra, &FrmFiltri::DatiTrasferiti);
-    finestra->show();
-    QVERIFY(QTest::qWaitForWindowExposed(finestra));
-    finestra->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(finestra));
+    window_ = new FrmFiltri();
+    transfers_ = std::make_unique<QSignalSpy>(window_, &FrmFiltri::DataTransferred);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
 }
 
 QList<QStringList> tst_FrmFiltri::Transfers() const
 {
-    QList<QStringList> elenco;
-    for (const QList<QVariant> &argomenti : *trasferimenti) {
-        elenco.append({argomenti.at(0).toString(), argomenti.at(1).toString()});
+    QList<QStringList> list;
+    for (const QList<QVariant> &arguments : *transfers_) {
+        list.append({arguments.at(0).toString(), arguments.at(1).toString()});
     }
-    return elenco;
+    return list;
 }
 
 void tst_FrmFiltri::ChooseNumber(int n) const { StepTo(Scr(), n); }
 
-void tst_FrmFiltri::SetFilters(const QList<FilterSetting> &filtri) const
+void tst_FrmFiltri::SetFilters(const QList<FilterSetting> &filters) const
 {
-    ombrafot::testing::SetFilters(finestra, filtri);
+    ombrafot::testing::SetFilters(window_, filters);
 }
 
 void tst_FrmFiltri::theLocaleIsTheOneAskedFor()
@@ -141,9 +141,9 @@ void tst_FrmFiltri::theLocaleIsTheOneAskedFor()
 
 void tst_FrmFiltri::firstOpeningShowsTheDefaultsComputed()
 {
-    QCOMPARE(finestra->windowTitle(), QStringLiteral("Calcolo della densità con più filtri"));
-    QCOMPARE(finestra->objectName(), QStringLiteral("FrmFiltri"));
-    QVERIFY(!finestra->isModal());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Calcolo della densità con più filtri"));
+    QCOMPARE(window_->objectName(), QStringLiteral("FrmFiltri"));
+    QVERIFY(!window_->isModal());
 
     QVERIFY(Frame1(0)->isVisible());
     QVERIFY(Frame1(1)->isVisible());
@@ -180,30 +180,30 @@ void tst_FrmFiltri::firstOpeningShowsTheDefaultsComputed()
 
 void tst_FrmFiltri::theWindowIsFixedMinimizableAndHasItsOwnIcon()
 {
-    QCOMPARE(finestra->geometry(), QRect(123, 118, 627, 440));
-    QCOMPARE(finestra->minimumSize(), QSize(627, 440));
-    QCOMPARE(finestra->maximumSize(), QSize(627, 440));
-    const Qt::WindowFlags flags = finestra->windowFlags();
+    QCOMPARE(window_->geometry(), QRect(123, 118, 627, 440));
+    QCOMPARE(window_->minimumSize(), QSize(627, 440));
+    QCOMPARE(window_->maximumSize(), QSize(627, 440));
+    const Qt::WindowFlags flags = window_->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(finestra->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(window_->testAttribute(Qt::WA_DeleteOnClose));
 
-    const QIcon icona = finestra->windowIcon();
-    QVERIFY(!icona.isNull());
-    QCOMPARE(icona.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
-    QVERIFY(icona.pixmap(32, 32).toImage() != QApplication::windowIcon().pixmap(32, 32).toImage());
+    const QIcon icon = window_->windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    QVERIFY(icon.pixmap(32, 32).toImage() != QApplication::windowIcon().pixmap(32, 32).toImage());
     // A disc with a hole: the centre is transparent, the ring is not.
-    const QImage grande = icona.pixmap(32, 32).toImage();
-    QCOMPARE(qAlpha(grande.pixel(16, 16)), 0);
-    QCOMPARE(qAlpha(grande.pixel(16, 6)), 255);
+    const QImage large = icon.pixmap(32, 32).toImage();
+    QCOMPARE(qAlpha(large.pixel(16, 16)), 0);
+    QCOMPARE(qAlpha(large.pixel(16, 6)), 255);
 }
 
 void tst_FrmFiltri::theControlsStandWhereTheTwipsPutThem_data()
 {
-    QTest::addColumn<QString>("nome");
-    QTest::addColumn<QString>("contenitore");
-    QTest::addColumn<QRect>("rettangolo");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("expectedRect");
 
     // clang-format off
     QTest::addRow("the credit box") << "Frame6" << "FrmFiltri" << Twips(4920, 5880, 3012, 612);
@@ -232,13 +232,13 @@ void tst_FrmFiltri::theControlsStandWhereTheTwipsPutThem_data()
 
 void tst_FrmFiltri::theControlsStandWhereTheTwipsPutThem()
 {
-    QFETCH(QString, nome);
-    QFETCH(QString, contenitore);
-    QFETCH(QRect, rettangolo);
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, expectedRect);
 
-    auto *w = Find<QWidget>(nome);
-    QCOMPARE(w->parentWidget()->objectName(), contenitore);
-    QCOMPARE(w->geometry(), rettangolo);
+    auto *w = Find<QWidget>(name);
+    QCOMPARE(w->parentWidget()->objectName(), container);
+    QCOMPARE(w->geometry(), expectedRect);
 }
 
 void tst_FrmFiltri::theFramesShareOneInnerLayout()
@@ -255,21 +255,21 @@ void tst_FrmFiltri::theFramesShareOneInnerLayout()
         QCOMPARE(OptFX(i)->text(), QStringLiteral("X"));
         QCOMPARE(OptFND(i)->text(), QStringLiteral("ND"));
     }
-    const QStringList titoli{"Primo filtro",  "Secondo filtro", "Terzo filtro",   "Quarto filtro",
+    const QStringList titles{"Primo filtro",  "Secondo filtro", "Terzo filtro",   "Quarto filtro",
                              "Quinto filtro", "Sesto filtro",   "Settimo filtro", "Ottavo filtro"};
     for (int i = 0; i < 8; ++i) {
-        QCOMPARE(Frame1(i)->title(), titoli[i]);
+        QCOMPARE(Frame1(i)->title(), titles[i]);
     }
     // No option button lies on the window itself.
-    for (QRadioButton *opt : finestra->findChildren<QRadioButton *>()) {
-        QVERIFY(opt->parentWidget() != finestra);
+    for (QRadioButton *opt : window_->findChildren<QRadioButton *>()) {
+        QVERIFY(opt->parentWidget() != window_);
     }
 }
 
 void tst_FrmFiltri::fontsAndCaptions()
 {
     const QFont base = ombrafot::DefaultFont();
-    for (QWidget *w : finestra->findChildren<QWidget *>()) {
+    for (QWidget *w : window_->findChildren<QWidget *>()) {
         if (w->objectName() == QStringLiteral("LblErrore") || w->objectName() == QStringLiteral("Label19") ||
             w->objectName().startsWith(QLatin1String("qt_"))) {
             continue;
@@ -280,14 +280,14 @@ void tst_FrmFiltri::fontsAndCaptions()
         QVERIFY2(!w->font().bold(), qPrintable(w->objectName()));
     }
     // The credit line is bold, and drawn in a face that really is bold.
-    const QFont credito = Label("Label19")->font();
-    QCOMPARE(credito, ombrafot::BoldFont());
-    QCOMPARE(credito.pointSizeF(), 8.25);
-    QVERIFY(QFontInfo(credito).bold());
-    const QFont errore = Label("LblErrore")->font();
-    QCOMPARE(errore.family(), ombrafot::ErrorFont().family());
-    QCOMPARE(errore.pointSizeF(), 24.0);
-    QVERIFY(errore.bold() && errore.italic() && errore.underline());
+    const QFont credit = Label("Label19")->font();
+    QCOMPARE(credit, ombrafot::BoldFont());
+    QCOMPARE(credit.pointSizeF(), 8.25);
+    QVERIFY(QFontInfo(credit).bold());
+    const QFont errorFont = Label("LblErrore")->font();
+    QCOMPARE(errorFont.family(), ombrafot::ErrorFont().family());
+    QCOMPARE(errorFont.pointSizeF(), 24.0);
+    QVERIFY(errorFont.bold() && errorFont.italic() && errorFont.underline());
     QCOMPARE(Label("LblErrore")->foregroundRole(), QPalette::Highlight);
 
     QCOMPARE(Button("CmdCalcolaFiltro")->text(), QStringLiteral("Calcola valore dei filtri"));
@@ -328,61 +328,61 @@ void tst_FrmFiltri::fontsAndCaptions()
 void tst_FrmFiltri::everyCaptionFitsItsControl()
 {
     ChooseNumber(8);
-    for (QLabel *l : finestra->findChildren<QLabel *>()) {
+    for (QLabel *l : window_->findChildren<QLabel *>()) {
         const QRect area = l->contentsRect();
-        const QRect testo = l->fontMetrics().boundingRect(area, int(l->alignment()) | Qt::TextWordWrap, l->text());
-        QVERIFY2(area.contains(testo), qPrintable(QStringLiteral("%1 %2x%3 in %4x%5 (%6)")
-                                                      .arg(l->objectName())
-                                                      .arg(testo.width())
-                                                      .arg(testo.height())
-                                                      .arg(area.width())
-                                                      .arg(area.height())
-                                                      .arg(QFontInfo(l->font()).family())));
+        const QRect text = l->fontMetrics().boundingRect(area, int(l->alignment()) | Qt::TextWordWrap, l->text());
+        QVERIFY2(area.contains(text), qPrintable(QStringLiteral("%1 %2x%3 in %4x%5 (%6)")
+                                                     .arg(l->objectName())
+                                                     .arg(text.width())
+                                                     .arg(text.height())
+                                                     .arg(area.width())
+                                                     .arg(area.height())
+                                                     .arg(QFontInfo(l->font()).family())));
     }
     // "Errore!!!" is one word: it cannot wrap, and its slanted ink must fit.
-    QLabel *errore = Label("LblErrore");
-    const QRect inchiostro = errore->fontMetrics().tightBoundingRect(errore->text());
-    QVERIFY2(inchiostro.width() <= errore->contentsRect().width(), qPrintable(QString::number(inchiostro.width())));
-    for (QPushButton *b : finestra->findChildren<QPushButton *>()) {
+    QLabel *errorLabel = Label("LblErrore");
+    const QRect ink = errorLabel->fontMetrics().tightBoundingRect(errorLabel->text());
+    QVERIFY2(ink.width() <= errorLabel->contentsRect().width(), qPrintable(QString::number(ink.width())));
+    for (QPushButton *b : window_->findChildren<QPushButton *>()) {
         QStyleOptionButton opt;
         opt.initFrom(b);
         const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-        const QRect testo = b->fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, b->text());
-        QVERIFY2(area.contains(testo), qPrintable(b->objectName()));
+        const QRect text = b->fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        QVERIFY2(area.contains(text), qPrintable(b->objectName()));
     }
-    for (QRadioButton *r : finestra->findChildren<QRadioButton *>()) {
+    for (QRadioButton *r : window_->findChildren<QRadioButton *>()) {
         QVERIFY2(r->sizeHint().width() <= r->width() && r->sizeHint().height() <= r->height(),
                  qPrintable(r->objectName()));
     }
-    for (QGroupBox *g : finestra->findChildren<QGroupBox *>()) {
+    for (QGroupBox *g : window_->findChildren<QGroupBox *>()) {
         QVERIFY2(g->fontMetrics().horizontalAdvance(g->title()) < g->width() - 16, qPrintable(g->objectName()));
     }
 }
 
 void tst_FrmFiltri::theLinesAndTheErrorAreDrawnInTheirColours()
 {
-    const QImage finestraImg = finestra->grab().toImage();
-    const QColor testo = finestra->palette().color(QPalette::WindowText);
+    const QImage windowImage = window_->grab().toImage();
+    const QColor text = window_->palette().color(QPalette::WindowText);
     for (const QPoint p : {QPoint(Px(3360), Px(5400)), QPoint(Px(3360), Px(5580)), QPoint(Px(3360), Px(5760)),
                            QPoint(Px(4200), Px(5760)), QPoint(Px(5040) - 1, Px(5760))}) {
-        QVERIFY2(finestraImg.pixelColor(p) == testo, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(windowImage.pixelColor(p) == text, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     }
     // One pixel wide.
-    QVERIFY(finestraImg.pixelColor(Px(3360) + 1, Px(5580)) != testo);
-    QVERIFY(finestraImg.pixelColor(Px(3360) - 1, Px(5580)) != testo);
-    QVERIFY(finestraImg.pixelColor(Px(4200), Px(5760) + 1) != testo);
-    QVERIFY(finestraImg.pixelColor(Px(4200), Px(5760) - 1) != testo);
+    QVERIFY(windowImage.pixelColor(Px(3360) + 1, Px(5580)) != text);
+    QVERIFY(windowImage.pixelColor(Px(3360) - 1, Px(5580)) != text);
+    QVERIFY(windowImage.pixelColor(Px(4200), Px(5760) + 1) != text);
+    QVERIFY(windowImage.pixelColor(Px(4200), Px(5760) - 1) != text);
 
     TypeOver(TxtFi(0), QString());
     Click(Button("CmdCalcolaFiltro"));
-    QLabel *errore = Label("LblErrore");
-    QVERIFY(errore->isVisible());
-    const QImage img = errore->grab().toImage();
-    const QColor evidenziato = errore->palette().color(QPalette::Highlight);
+    QLabel *errorLabel = Label("LblErrore");
+    QVERIFY(errorLabel->isVisible());
+    const QImage img = errorLabel->grab().toImage();
+    const QColor highlight = errorLabel->palette().color(QPalette::Highlight);
     int pixel = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            pixel += img.pixelColor(x, y) == evidenziato ? 1 : 0;
+            pixel += img.pixelColor(x, y) == highlight ? 1 : 0;
         }
     }
     QVERIFY2(pixel > 100, qPrintable(QString::number(pixel)));
@@ -392,11 +392,11 @@ void tst_FrmFiltri::theScrollBarShowsAndHidesFrames()
 {
     ChooseNumber(5);
     QCOMPARE(Scr()->value(), 5);
-    const QStringList titoli{QStringLiteral("Terzo filtro"), QStringLiteral("Quarto filtro"),
+    const QStringList titles{QStringLiteral("Terzo filtro"), QStringLiteral("Quarto filtro"),
                              QStringLiteral("Quinto filtro")};
     for (int i = 2; i < 5; ++i) {
         QVERIFY(Frame1(i)->isVisible());
-        QCOMPARE(Frame1(i)->title(), titoli[i - 2]);
+        QCOMPARE(Frame1(i)->title(), titles[i - 2]);
         QCOMPARE(TxtFi(i)->text(), QStringLiteral("1"));
         QVERIFY(OptFX(i)->isChecked());
     }
@@ -462,28 +462,28 @@ void tst_FrmFiltri::theScrollBarMovesByOneAndNotWhileDragged()
 
     // Dragging the thumb to the bottom shows nothing until it is let go,
     // and then changes the count once.
-    QSignalSpy cambi(scr, &QScrollBar::valueChanged);
-    const QPoint da = area(QStyle::SC_ScrollBarSlider).center();
-    const QPoint a(da.x(), area(QStyle::SC_ScrollBarAddLine).top() - 2);
-    QTest::mousePress(scr, Qt::LeftButton, Qt::NoModifier, da);
-    for (int y = da.y(); y <= a.y(); y += 10) {
-        QTest::mouseMove(scr, QPoint(da.x(), y));
+    QSignalSpy changes(scr, &QScrollBar::valueChanged);
+    const QPoint start = area(QStyle::SC_ScrollBarSlider).center();
+    const QPoint a(start.x(), area(QStyle::SC_ScrollBarAddLine).top() - 2);
+    QTest::mousePress(scr, Qt::LeftButton, Qt::NoModifier, start);
+    for (int y = start.y(); y <= a.y(); y += 10) {
+        QTest::mouseMove(scr, QPoint(start.x(), y));
     }
     QTest::mouseMove(scr, a);
     QVERIFY(scr->sliderPosition() > 3);
-    QCOMPARE(cambi.count(), 0);
+    QCOMPARE(changes.count(), 0);
     QVERIFY(!Frame1(3)->isVisible());
     QTest::mouseRelease(scr, Qt::LeftButton, Qt::NoModifier, a);
-    QCOMPARE(cambi.count(), 1);
+    QCOMPARE(changes.count(), 1);
     QCOMPARE(scr->value(), 8);
     QVERIFY(Frame1(7)->isVisible());
 }
 
 void tst_FrmFiltri::combinationsThroughTheWindow_data()
 {
-    QTest::addColumn<QList<FilterSetting>>("filtri");
-    QTest::addColumn<QString>("fattore");
-    QTest::addColumn<QString>("densita");
+    QTest::addColumn<QList<FilterSetting>>("filters");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("density");
 
     // clang-format off
     QTest::addRow("two ND filters of 0.3 give 3.981072 and 0.6") << QList<FilterSetting>{{"0.3", true}, {"0.3", true}} << "3.981072" << "0.6";
@@ -500,24 +500,24 @@ void tst_FrmFiltri::combinationsThroughTheWindow_data()
 
 void tst_FrmFiltri::combinationsThroughTheWindow()
 {
-    QFETCH(QList<FilterSetting>, filtri);
-    QFETCH(QString, fattore);
-    QFETCH(QString, densita);
+    QFETCH(QList<FilterSetting>, filters);
+    QFETCH(QString, factor);
+    QFETCH(QString, density);
 
-    SetFilters(filtri);
+    SetFilters(filters);
     QTest::keyClick(TxtFi(0), Qt::Key_Return);
-    QCOMPARE(Label("LblXFiltri")->text(), Loc(fattore));
-    QCOMPARE(Label("LblNDFiltri")->text(), Loc(densita));
+    QCOMPARE(Label("LblXFiltri")->text(), Loc(factor));
+    QCOMPARE(Label("LblNDFiltri")->text(), Loc(density));
     QVERIFY(!Label("LblErrore")->isVisible());
 }
 
 void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
 {
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<int>("filtro");
-    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("nd");
-    QTest::addColumn<bool>("errore");
+    QTest::addColumn<bool>("errorShown");
 
     // clang-format off
     QTest::addRow("an empty entry in a shown frame is an error") << 3 << 2 << "" << false << true;
@@ -539,11 +539,11 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
 
 void tst_FrmFiltri::onlyTheFramesInUseAreChecked()
 {
-    QFETCH(int, numero);
-    QFETCH(int, filtro);
-    QFETCH(QString, testo);
+    QFETCH(int, count);
+    QFETCH(int, filter);
+    QFETCH(QString, text);
     QFETCH(bool, nd);
-    QFETCH(bool, errore);
+    QFETCH(bool, errorShown);
 
     if (QTest::currentDataTag() == QByteArray("seven X filters of 1000000 leave the single range")) {
         ChooseNumber(7);
@@ -555,21 +555,21 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked()
         // The wrong entry is made while its frame is shown, then the count
         // is set.
         ChooseNumber(8);
-        const bool altroSeparatore = testo.contains(QLatin1Char(','));
-        TypeOver(TxtFi(filtro),
-                 altroSeparatore && DecimalPoint() == QStringLiteral(",") ? QStringLiteral("1.5") : Loc(testo));
-        Click(nd ? OptFND(filtro) : OptFX(filtro));
-        ChooseNumber(numero);
+        const bool otherSeparator = text.contains(QLatin1Char(','));
+        TypeOver(TxtFi(filter),
+                 otherSeparator && DecimalPoint() == QStringLiteral(",") ? QStringLiteral("1.5") : Loc(text));
+        Click(nd ? OptFND(filter) : OptFX(filter));
+        ChooseNumber(count);
     }
     Click(Button("CmdCalcolaFiltro"));
 
-    QCOMPARE(Label("LblErrore")->isVisible(), errore);
-    if (errore) {
+    QCOMPARE(Label("LblErrore")->isVisible(), errorShown);
+    if (errorShown) {
         // The previous results stay.
         QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
         QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
         // Fixing the entry and computing again leaves the error state.
-        TypeOver(TxtFi(filtro), QStringLiteral("1"));
+        TypeOver(TxtFi(filter), QStringLiteral("1"));
         Click(Button("CmdCalcolaFiltro"));
         QVERIFY(!Label("LblErrore")->isVisible());
     }
@@ -588,9 +588,9 @@ void tst_FrmFiltri::editingComputesNothing()
 
 void tst_FrmFiltri::enterPressesTheDefaultButton_data()
 {
-    QTest::addColumn<QString>("controllo");
-    QTest::addColumn<bool>("calcola");
-    QTest::addColumn<bool>("visibile");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("computes");
+    QTest::addColumn<bool>("visible");
 
     // clang-format off
     QTest::addRow("Enter in the first entry computes") << "TxtFi_0" << true << true;
@@ -604,21 +604,21 @@ void tst_FrmFiltri::enterPressesTheDefaultButton_data()
 
 void tst_FrmFiltri::enterPressesTheDefaultButton()
 {
-    QFETCH(QString, controllo);
-    QFETCH(bool, calcola);
-    QFETCH(bool, visibile);
+    QFETCH(QString, control);
+    QFETCH(bool, computes);
+    QFETCH(bool, visible);
 
     // 100 × 10 = 1000 is the result already shown: ND 2 makes it 10000.
     TypeOver(TxtFi(1), QStringLiteral("2"));
-    auto *w = Find<QWidget>(controllo);
+    auto *w = Find<QWidget>(control);
     w->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), w);
     QTest::keyClick(w, Qt::Key_Return);
 
-    QCOMPARE(finestra->isVisible(), visibile);
-    QCOMPARE(Label("LblXFiltri")->text(), calcola ? QStringLiteral("10000") : QStringLiteral("1000"));
-    QCOMPARE(Label("LblNDFiltri")->text(), calcola ? QStringLiteral("4") : QStringLiteral("3"));
-    if (controllo == QStringLiteral("CmdTrasferisci")) {
+    QCOMPARE(window_->isVisible(), visible);
+    QCOMPARE(Label("LblXFiltri")->text(), computes ? QStringLiteral("10000") : QStringLiteral("1000"));
+    QCOMPARE(Label("LblNDFiltri")->text(), computes ? QStringLiteral("4") : QStringLiteral("3"));
+    if (control == QStringLiteral("CmdTrasferisci")) {
         QCOMPARE(Transfers(), (QList<QStringList>{{"3", "1000"}}));
     } else {
         QCOMPARE(Transfers(), QList<QStringList>());
@@ -632,11 +632,11 @@ void tst_FrmFiltri::escapeClosesNothing()
         auto *w = Find<QWidget>(QString::fromLatin1(name));
         w->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w, Qt::Key_Escape);
-        QVERIFY2(finestra && finestra->isVisible(), name);
+        QVERIFY2(window_ && window_->isVisible(), name);
     }
     QTest::qWait(0);
-    QVERIFY(!finestra.isNull());
-    QVERIFY(finestra->isVisible());
+    QVERIFY(!window_.isNull());
+    QVERIFY(window_->isVisible());
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("1000"));
     QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
     QCOMPARE(Transfers(), QList<QStringList>());
@@ -644,9 +644,9 @@ void tst_FrmFiltri::escapeClosesNothing()
 
 void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
 {
-    QTest::addColumn<int>("numero");
-    QTest::addColumn<bool>("ndPrimo");
-    QTest::addColumn<QStringList>("ordine");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("firstNd");
+    QTest::addColumn<QStringList>("order");
 
     // clang-format off
     QTest::addRow("two frames: the first entry before its pair, the second pair before its entry") << 2 << false << QStringList{"TxtFi_0", "ScrNumFiltri", "OptFX_0", "CmdCalcolaFiltro", "OptFND_1", "TxtFi_1", "CmdTrasferisci", "CmdEsci", "TxtFi_0"};
@@ -658,29 +658,29 @@ void tst_FrmFiltri::theTabOrderFollowsTheFrames_data()
 
 void tst_FrmFiltri::theTabOrderFollowsTheFrames()
 {
-    QFETCH(int, numero);
-    QFETCH(bool, ndPrimo);
-    QFETCH(QStringList, ordine);
+    QFETCH(int, count);
+    QFETCH(bool, firstNd);
+    QFETCH(QStringList, order);
 
-    ChooseNumber(numero);
-    if (ndPrimo) {
+    ChooseNumber(count);
+    if (firstNd) {
         Click(OptFND(0));
     }
     TxtFi(0)->setFocus(Qt::TabFocusReason);
-    QStringList visti{QApplication::focusWidget()->objectName()};
-    for (int i = 1; i < ordine.size(); ++i) {
+    QStringList seen{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visti << QApplication::focusWidget()->objectName();
+        seen << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visti, ordine);
+    QCOMPARE(seen, order);
 
     // Shift+Tab walks the same way back.
-    QStringList indietro{QApplication::focusWidget()->objectName()};
-    for (int i = 1; i < ordine.size(); ++i) {
+    QStringList backwards{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        indietro.prepend(QApplication::focusWidget()->objectName());
+        backwards.prepend(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(indietro, ordine);
+    QCOMPARE(backwards, order);
 }
 
 void tst_FrmFiltri::eachFrameKeepsItsOwnChoice()
@@ -721,7 +721,7 @@ void tst_FrmFiltri::eachFrameKeepsItsOwnChoice()
 
 void tst_FrmFiltri::arrowKeysMoveBetweenXAndND_data()
 {
-    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("keyCode");
     // clang-format off
     QTest::addRow("Down") << int(Qt::Key_Down);
     QTest::addRow("Up") << int(Qt::Key_Up);
@@ -732,16 +732,16 @@ void tst_FrmFiltri::arrowKeysMoveBetweenXAndND_data()
 
 void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
 {
-    QFETCH(int, tasto);
-    const auto key = static_cast<Qt::Key>(tasto);
+    QFETCH(int, keyCode);
+    const auto key = static_cast<Qt::Key>(keyCode);
 
-    QSignalSpy clicFND(OptFND(0), &QRadioButton::clicked);
+    QSignalSpy ndClick(OptFND(0), &QRadioButton::clicked);
     OptFX(0)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(OptFX(0), key);
     QCOMPARE(QApplication::focusWidget(), OptFND(0));
     QVERIFY(OptFND(0)->isChecked());
     QVERIFY(!OptFX(0)->isChecked());
-    QCOMPARE(clicFND.count(), 1);
+    QCOMPARE(ndClick.count(), 1);
     // The neighbouring frame is not touched, and the window computes
     // nothing.
     QVERIFY(OptFND(1)->isChecked());
@@ -762,9 +762,9 @@ void tst_FrmFiltri::arrowKeysMoveBetweenXAndND()
 
 void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides_data()
 {
-    QTest::addColumn<QList<FilterSetting>>("filtri");
-    QTest::addColumn<QString>("densita");
-    QTest::addColumn<QString>("fattore");
+    QTest::addColumn<QList<FilterSetting>>("filters");
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("factor");
 
     // clang-format off
     QTest::addRow("the defaults hand over 3 and 1000") << QList<FilterSetting>{} << "3" << "1000";
@@ -777,27 +777,27 @@ void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides_data()
 
 void tst_FrmFiltri::theTransferHandsOverDensityAndFactorThenHides()
 {
-    QFETCH(QList<FilterSetting>, filtri);
-    QFETCH(QString, densita);
-    QFETCH(QString, fattore);
+    QFETCH(QList<FilterSetting>, filters);
+    QFETCH(QString, density);
+    QFETCH(QString, factor);
 
-    if (!filtri.isEmpty()) {
-        SetFilters(filtri);
+    if (!filters.isEmpty()) {
+        SetFilters(filters);
         Click(Button("CmdCalcolaFiltro"));
         QVERIFY(!Label("LblErrore")->isVisible());
     }
 
     // Whether the window was still shown when the texts were handed over:
     // the receiver's writes run inside the transfer.
-    QStringList alTrasferimento;
-    connect(finestra, &FrmFiltri::DatiTrasferiti, this,
-            [&] { alTrasferimento << (finestra->isVisible() ? "shown" : "hidden"); });
+    QStringList atTransfer;
+    connect(window_, &FrmFiltri::DataTransferred, this,
+            [&] { atTransfer << (window_->isVisible() ? "shown" : "hidden"); });
     Click(Button("CmdTrasferisci"));
 
-    QCOMPARE(Transfers(), (QList<QStringList>{{Loc(densita), Loc(fattore)}}));
-    QCOMPARE(alTrasferimento, QStringList{"shown"});
-    QVERIFY(!finestra->isVisible());
-    QVERIFY(!finestra.isNull());
+    QCOMPARE(Transfers(), (QList<QStringList>{{Loc(density), Loc(factor)}}));
+    QCOMPARE(atTransfer, QStringList{"shown"});
+    QVERIFY(!window_->isVisible());
+    QVERIFY(!window_.isNull());
 }
 
 void tst_FrmFiltri::everyTransferHandsTheTextsOverAgain()
@@ -805,12 +805,12 @@ void tst_FrmFiltri::everyTransferHandsTheTextsOverAgain()
     // Whether the texts differ from what the receiver holds is the
     // receiver's business: each click hands them over.
     Click(Button("CmdTrasferisci"));
-    QVERIFY(!finestra->isVisible());
-    finestra->show();
-    QVERIFY(QTest::qWaitForWindowExposed(finestra));
+    QVERIFY(!window_->isVisible());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
     Click(Button("CmdTrasferisci"));
     QCOMPARE(Transfers(), (QList<QStringList>{{"3", "1000"}, {"3", "1000"}}));
-    QVERIFY(!finestra->isVisible());
+    QVERIFY(!window_->isVisible());
 }
 
 void tst_FrmFiltri::theTransferUsesTheLastSuccessfulComputation()
@@ -843,16 +843,16 @@ void tst_FrmFiltri::chiudiHidesAndKeepsEverything()
     SetFilters({{"2", false}, {"0.5", true}, {"3", false}, {"", false}});
     ChooseNumber(3);
     Click(Button("CmdCalcolaFiltro"));
-    const QString fattore = Label("LblXFiltri")->text();
-    QCOMPARE(fattore, Loc("18.97367"));
+    const QString factor = Label("LblXFiltri")->text();
+    QCOMPARE(factor, Loc("18.97367"));
     Click(Button("CmdEsci"));
-    QVERIFY(!finestra->isVisible());
+    QVERIFY(!window_->isVisible());
     QTest::qWait(0);
-    QVERIFY(!finestra.isNull());
+    QVERIFY(!window_.isNull());
     QCOMPARE(Transfers(), QList<QStringList>());
 
-    finestra->show();
-    QVERIFY(QTest::qWaitForWindowExposed(finestra));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
     QCOMPARE(Scr()->value(), 3);
     QVERIFY(Frame1(2)->isVisible());
     QVERIFY(!Frame1(3)->isVisible());
@@ -860,16 +860,16 @@ void tst_FrmFiltri::chiudiHidesAndKeepsEverything()
     QCOMPARE(TxtFi(1)->text(), Loc("0.5"));
     QVERIFY(OptFND(1)->isChecked());
     QCOMPARE(TxtFi(3)->text(), QString());
-    QCOMPARE(Label("LblXFiltri")->text(), fattore);
+    QCOMPARE(Label("LblXFiltri")->text(), factor);
     QCOMPARE(Label("LblNDFiltri")->text(), Loc("1.27"));
 }
 
 void tst_FrmFiltri::theCloseBoxDestroysTheWindow()
 {
     TypeOver(TxtFi(0), QStringLiteral("7"));
-    QVERIFY(finestra->close());
+    QVERIFY(window_->close());
     QCOMPARE(Transfers(), QList<QStringList>());
-    QTRY_VERIFY(finestra.isNull());
+    QTRY_VERIFY(window_.isNull());
 
     Open();
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("100"));

@@ -48,55 +48,55 @@ private slots:
     void closingTheMainWindowEndsTheProgram();
 
 private:
-    QLineEdit *Main(const char *name) const
+    QLineEdit *Main(const char *name) const { return FindControl<QLineEdit>(main_.get(), QString::fromLatin1(name)); }
+    QLabel *MainLabel(const char *name) const { return FindControl<QLabel>(main_.get(), QString::fromLatin1(name)); }
+    QLineEdit *TxtFi(int i) const { return FindControl<QLineEdit>(filters_, QStringLiteral("TxtFi_%1").arg(i)); }
+    QRadioButton *OptFX(int i) const { return FindControl<QRadioButton>(filters_, QStringLiteral("OptFX_%1").arg(i)); }
+    QRadioButton *OptFND(int i) const
     {
-        return FindControl<QLineEdit>(principale.get(), QString::fromLatin1(name));
+        return FindControl<QRadioButton>(filters_, QStringLiteral("OptFND_%1").arg(i));
     }
-    QLabel *MainLabel(const char *name) const
+    QScrollBar *Scr() const { return FindControl<QScrollBar>(filters_, QStringLiteral("ScrNumFiltri")); }
+    QLabel *Label(const char *name) const { return FindControl<QLabel>(filters_, QString::fromLatin1(name)); }
+    QPushButton *Button(const char *name) const
     {
-        return FindControl<QLabel>(principale.get(), QString::fromLatin1(name));
+        return FindControl<QPushButton>(filters_, QString::fromLatin1(name));
     }
-    QLineEdit *TxtFi(int i) const { return FindControl<QLineEdit>(filtri, QStringLiteral("TxtFi_%1").arg(i)); }
-    QRadioButton *OptFX(int i) const { return FindControl<QRadioButton>(filtri, QStringLiteral("OptFX_%1").arg(i)); }
-    QRadioButton *OptFND(int i) const { return FindControl<QRadioButton>(filtri, QStringLiteral("OptFND_%1").arg(i)); }
-    QScrollBar *Scr() const { return FindControl<QScrollBar>(filtri, QStringLiteral("ScrNumFiltri")); }
-    QLabel *Label(const char *name) const { return FindControl<QLabel>(filtri, QString::fromLatin1(name)); }
-    QPushButton *Button(const char *name) const { return FindControl<QPushButton>(filtri, QString::fromLatin1(name)); }
 
     void Open();
 
-    std::unique_ptr<FrmEclisse> principale;
-    QPointer<FrmFiltri> filtri;
+    std::unique_ptr<FrmEclisse> main_;
+    QPointer<FrmFiltri> filters_;
 };
 
 void tst_FrmFiltriTransfer::initTestCase() { ombrafot::InstallFonts(); }
 
 void tst_FrmFiltriTransfer::init()
 {
-    principale = std::make_unique<FrmEclisse>();
-    principale->show();
-    QVERIFY(QTest::qWaitForWindowExposed(principale.get()));
-    principale->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(principale.get()));
+    main_ = std::make_unique<FrmEclisse>();
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     QCOMPARE(MainLabel("lblRisultato")->text(), QStringLiteral("1/388 di secondo"));
-    QVERIFY(principale->findChild<FrmFiltri *>() == nullptr);
+    QVERIFY(main_->findChild<FrmFiltri *>() == nullptr);
 }
 
 void tst_FrmFiltriTransfer::cleanup()
 {
-    principale.reset();
-    QVERIFY(filtri.isNull());
+    main_.reset();
+    QVERIFY(filters_.isNull());
 }
 
 void tst_FrmFiltriTransfer::Open()
 {
-    auto *command2 = FindControl<QPushButton>(principale.get(), QStringLiteral("Command2"));
+    auto *command2 = FindControl<QPushButton>(main_.get(), QStringLiteral("Command2"));
     QCOMPARE(command2->text(), QStringLiteral("Se hai più filtri....."));
     Click(command2);
-    filtri = principale->findChild<FrmFiltri *>();
-    QVERIFY(filtri);
-    QVERIFY(QTest::qWaitForWindowExposed(filtri));
-    QVERIFY(QTest::qWaitForWindowActive(filtri));
+    filters_ = main_->findChild<FrmFiltri *>();
+    QVERIFY(filters_);
+    QVERIFY(QTest::qWaitForWindowExposed(filters_));
+    QVERIFY(QTest::qWaitForWindowActive(filters_));
 }
 
 void tst_FrmFiltriTransfer::theLocaleIsTheOneAskedFor()
@@ -108,42 +108,42 @@ void tst_FrmFiltriTransfer::theLocaleIsTheOneAskedFor()
 void tst_FrmFiltriTransfer::theButtonOpensTheWindowBesideTheMainOne()
 {
     Open();
-    QCOMPARE(filtri->windowTitle(), QStringLiteral("Calcolo della densità con più filtri"));
-    QCOMPARE(filtri->parentWidget(), principale.get());
-    QVERIFY(filtri->isWindow());
-    QCOMPARE(filtri->geometry(), QRect(123, 118, 627, 440));
+    QCOMPARE(filters_->windowTitle(), QStringLiteral("Calcolo della densità con più filtri"));
+    QCOMPARE(filters_->parentWidget(), main_.get());
+    QVERIFY(filters_->isWindow());
+    QCOMPARE(filters_->geometry(), QRect(123, 118, 627, 440));
     QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
     QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
     QVERIFY(!Label("LblErrore")->isVisible());
     QCOMPARE(QApplication::focusWidget(), TxtFi(0));
-    QVERIFY(filtri->windowIcon().pixmap(32, 32).toImage() != principale->windowIcon().pixmap(32, 32).toImage());
+    QVERIFY(filters_->windowIcon().pixmap(32, 32).toImage() != main_->windowIcon().pixmap(32, 32).toImage());
 
     // Not modal: the main window goes on answering while this one is shown.
-    QVERIFY(principale->isVisible());
+    QVERIFY(main_->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    principale->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(principale.get()));
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
     TypeOver(Main("TxtISO"), QStringLiteral("10"));
     QCOMPARE(MainLabel("lblRisultato")->text(), QStringLiteral("1/38 di secondo"));
-    QVERIFY(filtri->isVisible());
+    QVERIFY(filters_->isVisible());
 
     // A second click shows the same window as it is.
     TypeOver(TxtFi(0), QStringLiteral("5"));
-    QPointer<FrmFiltri> prima = filtri;
+    QPointer<FrmFiltri> before = filters_;
     Open();
-    QCOMPARE(filtri, prima);
-    QCOMPARE(principale->findChildren<FrmFiltri *>().size(), 1);
+    QCOMPARE(filters_, before);
+    QCOMPARE(main_->findChildren<FrmFiltri *>().size(), 1);
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("5"));
     QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
 }
 
 void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow_data()
 {
-    QTest::addColumn<QString>("fase");
+    QTest::addColumn<QString>("phase");
     QTest::addColumn<QList<FilterSetting>>("elenco");
-    QTest::addColumn<QString>("fattore");
-    QTest::addColumn<QString>("densita");
-    QTest::addColumn<QString>("risultato");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("result");
 
     // clang-format off
     QTest::addRow("the defaults give 1000, 3 and 1/38842 di secondo") << "OptEclParA" << QList<FilterSetting>{} << "1000" << "3" << "1/38842 di secondo";
@@ -159,40 +159,40 @@ void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow_data()
 
 void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow()
 {
-    QFETCH(QString, fase);
+    QFETCH(QString, phase);
     QFETCH(QList<FilterSetting>, elenco);
-    QFETCH(QString, fattore);
-    QFETCH(QString, densita);
-    QFETCH(QString, risultato);
+    QFETCH(QString, factor);
+    QFETCH(QString, density);
+    QFETCH(QString, result);
 
-    Click(FindControl<QRadioButton>(principale.get(), fase));
+    Click(FindControl<QRadioButton>(main_.get(), phase));
     Open();
     if (!elenco.isEmpty()) {
-        SetFilters(filtri, elenco);
+        SetFilters(filters_, elenco);
         QTest::keyClick(TxtFi(0), Qt::Key_Return);
         QVERIFY(!Label("LblErrore")->isVisible());
     }
     // The factor box's change runs inside the transfer, before the window
     // hides.
-    QStringList alCambio;
-    const QMetaObject::Connection spia = connect(Main("TxtX"), &QLineEdit::textChanged, this,
-                                                 [&] { alCambio << (filtri->isVisible() ? "shown" : "hidden"); });
+    QStringList atChange;
+    const QMetaObject::Connection watch = connect(Main("TxtX"), &QLineEdit::textChanged, this,
+                                                  [&] { atChange << (filters_->isVisible() ? "shown" : "hidden"); });
     Click(Button("CmdTrasferisci"));
-    disconnect(spia);
+    disconnect(watch);
 
-    QCOMPARE(alCambio, QStringList{"shown"});
-    QVERIFY(!filtri->isVisible());
-    QVERIFY(!filtri.isNull());
-    QCOMPARE(Main("TxtX")->text(), Loc(fattore));
-    QCOMPARE(MainLabel("LblND")->text(), Loc(densita));
-    QCOMPARE(MainLabel("lblRisultato")->text(), risultato);
-    QCOMPARE(MainLabel("LblErrore")->isVisible(), risultato.isEmpty());
+    QCOMPARE(atChange, QStringList{"shown"});
+    QVERIFY(!filters_->isVisible());
+    QVERIFY(!filters_.isNull());
+    QCOMPARE(Main("TxtX")->text(), Loc(factor));
+    QCOMPARE(MainLabel("LblND")->text(), Loc(density));
+    QCOMPARE(MainLabel("lblRisultato")->text(), result);
+    QCOMPARE(MainLabel("LblErrore")->isVisible(), result.isEmpty());
 }
 
 void tst_FrmFiltriTransfer::aTransferOfTheTextAlreadyThereKeepsTheOneDecimalDensity()
 {
     Open();
-    SetFilters(filtri, {{"0.3", true}, {"0.3", true}});
+    SetFilters(filters_, {{"0.3", true}, {"0.3", true}});
     Click(Button("CmdCalcolaFiltro"));
     Click(Button("CmdTrasferisci"));
     QCOMPARE(Main("TxtX")->text(), Loc("3.9"));
@@ -205,50 +205,50 @@ void tst_FrmFiltriTransfer::aTransferOfTheTextAlreadyThereKeepsTheOneDecimalDens
     QCOMPARE(Main("TxtX")->text(), Loc("3.9"));
     QCOMPARE(MainLabel("LblND")->text(), Loc("0.6"));
     QCOMPARE(MainLabel("lblRisultato")->text(), QStringLiteral("1/9959737 di secondo"));
-    QVERIFY(!filtri->isVisible());
+    QVERIFY(!filters_->isVisible());
 }
 
 void tst_FrmFiltriTransfer::chiudiAndReopenKeepsEverything()
 {
     Open();
-    SetFilters(filtri, {{"2", false}, {"0.5", true}, {"3", false}, {"0.25", true}});
+    SetFilters(filters_, {{"2", false}, {"0.5", true}, {"3", false}, {"0.25", true}});
     Click(Button("CmdCalcolaFiltro"));
-    const QString fattore = Label("LblXFiltri")->text();
-    const QString densita = Label("LblNDFiltri")->text();
-    QCOMPARE(fattore, Loc("33.74048"));
-    QCOMPARE(densita, Loc("1.52"));
+    const QString factor = Label("LblXFiltri")->text();
+    const QString density = Label("LblNDFiltri")->text();
+    QCOMPARE(factor, Loc("33.74048"));
+    QCOMPARE(density, Loc("1.52"));
     // An entry made after the computation, and the error it gives.
     TypeOver(TxtFi(3), QStringLiteral("7"));
     Click(Button("CmdCalcolaFiltro"));
     QVERIFY(Label("LblErrore")->isVisible());
 
     Click(Button("CmdEsci"));
-    QVERIFY(!filtri->isVisible());
+    QVERIFY(!filters_->isVisible());
     QCOMPARE(Main("TxtX")->text(), QStringLiteral("100000"));
     QCOMPARE(MainLabel("lblRisultato")->text(), QStringLiteral("1/388 di secondo"));
 
-    QPointer<FrmFiltri> prima = filtri;
+    QPointer<FrmFiltri> before = filters_;
     Open();
-    QCOMPARE(filtri, prima);
+    QCOMPARE(filters_, before);
     QCOMPARE(Scr()->value(), 4);
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("2"));
     QCOMPARE(TxtFi(1)->text(), Loc("0.5"));
     QVERIFY(OptFND(1)->isChecked());
     QCOMPARE(TxtFi(3)->text(), QStringLiteral("7"));
     QVERIFY(OptFND(3)->isChecked());
-    QCOMPARE(Label("LblXFiltri")->text(), fattore);
-    QCOMPARE(Label("LblNDFiltri")->text(), densita);
+    QCOMPARE(Label("LblXFiltri")->text(), factor);
+    QCOMPARE(Label("LblNDFiltri")->text(), density);
     QVERIFY(Label("LblErrore")->isVisible());
 }
 
 void tst_FrmFiltriTransfer::theCloseBoxAndReopenRestoresTheDefaults()
 {
     Open();
-    SetFilters(filtri, {{"0.3", true}, {"0.3", true}, {"5", false}});
+    SetFilters(filters_, {{"0.3", true}, {"0.3", true}, {"5", false}});
     Click(Button("CmdCalcolaFiltro"));
-    QVERIFY(filtri->close());
-    QTRY_VERIFY(filtri.isNull());
-    QVERIFY(principale->isVisible());
+    QVERIFY(filters_->close());
+    QTRY_VERIFY(filters_.isNull());
+    QVERIFY(main_->isVisible());
     QCOMPARE(Main("TxtX")->text(), QStringLiteral("100000"));
 
     Open();
@@ -258,7 +258,7 @@ void tst_FrmFiltriTransfer::theCloseBoxAndReopenRestoresTheDefaults()
     QCOMPARE(TxtFi(1)->text(), QStringLiteral("1"));
     QVERIFY(OptFND(1)->isChecked());
     QCOMPARE(TxtFi(2)->text(), QStringLiteral("1"));
-    QVERIFY(!FindControl<QGroupBox>(filtri, QStringLiteral("Frame1_2"))->isVisible());
+    QVERIFY(!FindControl<QGroupBox>(filters_, QStringLiteral("Frame1_2"))->isVisible());
     QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
     QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
     QCOMPARE(QApplication::focusWidget(), TxtFi(0));
@@ -266,8 +266,8 @@ void tst_FrmFiltriTransfer::theCloseBoxAndReopenRestoresTheDefaults()
 
 void tst_FrmFiltriTransfer::closingTheMainWindowEndsTheProgram_data()
 {
-    QTest::addColumn<QString>("stato");
-    QTest::addColumn<bool>("esci");
+    QTest::addColumn<QString>("filtersState");
+    QTest::addColumn<bool>("exits");
 
     // clang-format off
     QTest::addRow("by its close box, the multi-filter window shown") << "shown" << false;
@@ -279,41 +279,41 @@ void tst_FrmFiltriTransfer::closingTheMainWindowEndsTheProgram_data()
 
 void tst_FrmFiltriTransfer::closingTheMainWindowEndsTheProgram()
 {
-    QFETCH(QString, stato);
-    QFETCH(bool, esci);
+    QFETCH(QString, filtersState);
+    QFETCH(bool, exits);
 
-    if (stato != QStringLiteral("never opened")) {
+    if (filtersState != QStringLiteral("never opened")) {
         Open();
-        if (stato == QStringLiteral("hidden")) {
+        if (filtersState == QStringLiteral("hidden")) {
             Click(Button("CmdEsci"));
         }
     }
 
     // The program's own event loop, ended by nothing but the windows'
     // closing; a watchdog reports a loop that goes on.
-    bool scaduto = false;
+    bool timedOut = false;
     // The exit question, where there is one, answered with OK.
     ModalAnswerer answerer([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
     connect(&watchdog, &QTimer::timeout, this, [&] {
-        scaduto = true;
+        timedOut = true;
         QCoreApplication::exit(1);
     });
     QTimer::singleShot(0, this, [&] {
-        if (!esci) {
-            principale->close();
+        if (!exits) {
+            main_->close();
             return;
         }
-        Click(FindControl<QPushButton>(principale.get(), QStringLiteral("CmdEsci")));
+        Click(FindControl<QPushButton>(main_.get(), QStringLiteral("CmdEsci")));
     });
     watchdog.start(5000);
     const int rc = QApplication::exec();
-    QVERIFY(!scaduto);
+    QVERIFY(!timedOut);
     QCOMPARE(rc, 0);
-    QCOMPARE(answerer.seen().shown, esci);
-    QVERIFY(!principale->isVisible());
-    QVERIFY(filtri.isNull() || !filtri->isVisible());
+    QCOMPARE(answerer.Seen().shown, exits);
+    QVERIFY(!main_->isVisible());
+    QVERIFY(filters_.isNull() || !filters_->isVisible());
     for (QWidget *w : QApplication::topLevelWidgets()) {
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }

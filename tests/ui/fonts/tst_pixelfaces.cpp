@@ -53,7 +53,7 @@ QImage Drawn(const QFont &font, const QString &text)
 
 }  // namespace
 
-class TestPixelFaces : public QObject {
+class tst_PixelFaces : public QObject {
     Q_OBJECT
 
 private slots:
@@ -63,14 +63,14 @@ private slots:
     void captionDrawnAsTheBitmapFace();
 };
 
-void TestPixelFaces::initTestCase()
+void tst_PixelFaces::initTestCase()
 {
     if (!QFile::exists(kBitmapFace)) {
         QFAIL("the bitmap MS Sans Serif of Debian's fonts-wine is missing");
     }
 }
 
-void TestPixelFaces::glyphsAreTheStrikes_data()
+void tst_PixelFaces::glyphsAreTheStrikes_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<int>("strikePixels");
@@ -79,7 +79,7 @@ void TestPixelFaces::glyphsAreTheStrikes_data()
     QTest::newRow("the 10 point face is the 16 pixel strike at 13 px") << PixelFace("ombrafot-sans-10.ttf") << 16 << 13;
 }
 
-void TestPixelFaces::glyphsAreTheStrikes()
+void tst_PixelFaces::glyphsAreTheStrikes()
 {
     QFETCH(QString, face);
     QFETCH(int, strikePixels);
@@ -114,7 +114,7 @@ void TestPixelFaces::glyphsAreTheStrikes()
     QVERIFY(compared > 200);
 }
 
-void TestPixelFaces::captionDrawnAsTheBitmapFace()
+void tst_PixelFaces::captionDrawnAsTheBitmapFace()
 {
     const int bitmapId = QFontDatabase::addApplicationFont(kBitmapFace);
     const int outlineId = QFontDatabase::addApplicationFont(PixelFace("ombrafot-sans-8.ttf"));
@@ -132,5 +132,5 @@ void TestPixelFaces::captionDrawnAsTheBitmapFace()
     QCOMPARE(Drawn(outline, caption), Drawn(bitmap, caption));
 }
 
-QTEST_MAIN(TestPixelFaces)
+QTEST_MAIN(tst_PixelFaces)
 #include "tst_pixelfaces.moc"

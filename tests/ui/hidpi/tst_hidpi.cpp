@@ -130,8 +130,8 @@ private:
     QWidget *OpenFilters();
     QWidget *Prepare(Scene scene);
 
-    qreal scale = 1;
-    ombrafot::FrmEclisse *main = nullptr;
+    qreal scale_ = 1;
+    ombrafot::FrmEclisse *main_ = nullptr;
 };
 
 void tst_HiDpi::initTestCase()
@@ -139,37 +139,37 @@ void tst_HiDpi::initTestCase()
     // As the program starts.
     ombrafot::InstallFonts();
     QApplication::setFont(ombrafot::DefaultFont());
-    scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    scale_ = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
     const QString mismatch = LocaleMismatch();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_HiDpi::init()
 {
-    main = new ombrafot::FrmEclisse;
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    main_ = new ombrafot::FrmEclisse;
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_));
 }
 
 void tst_HiDpi::cleanup()
 {
-    delete main;
-    main = nullptr;
+    delete main_;
+    main_ = nullptr;
 }
 
-QWidget *tst_HiDpi::OpenFilters() { return OpenFiltersWindow(main); }
+QWidget *tst_HiDpi::OpenFilters() { return OpenFiltersWindow(main_); }
 
 QWidget *tst_HiDpi::Prepare(Scene scene)
 {
     switch (scene) {
     case Scene::MainAtStart:
-        return main;
+        return main_;
     case Scene::MainWithoutFilter:
-        QTest::mouseClick(FindControl<QRadioButton>(main, QStringLiteral("OptCoronaEsterna")), Qt::LeftButton);
-        return main;
+        QTest::mouseClick(FindControl<QRadioButton>(main_, QStringLiteral("OptCoronaEsterna")), Qt::LeftButton);
+        return main_;
     case Scene::MainInError:
-        FindControl<QLineEdit>(main, QStringLiteral("TxtISO"))->clear();
-        return main;
+        FindControl<QLineEdit>(main_, QStringLiteral("TxtISO"))->clear();
+        return main_;
     case Scene::FiltersWithEight:
     case Scene::FiltersInError: {
         QWidget *filters = OpenFilters();
@@ -192,7 +192,7 @@ QWidget *tst_HiDpi::Prepare(Scene scene)
 void tst_HiDpi::theScreenIsScaled()
 {
     // Without this the other checks would pass on an unscaled screen.
-    QCOMPARE(main->devicePixelRatioF(), scale);
+    QCOMPARE(main_->devicePixelRatioF(), scale_);
 }
 
 void tst_HiDpi::windowsKeepTheirProportions_data()
@@ -211,13 +211,13 @@ void tst_HiDpi::windowsKeepTheirProportions()
     QFETCH(bool, filters);
     QFETCH(QSize, clientArea);
     QFETCH(QString, picture);
-    QWidget *window = filters ? OpenFilters() : main;
+    QWidget *window = filters ? OpenFilters() : main_;
     QVERIFY(window != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->size(), clientArea);
     const QPixmap rendered = window->grab();
-    QCOMPARE(rendered.size(), (QSizeF(clientArea) * scale).toSize());
-    QVERIFY(rendered.save(QStringLiteral("hidpi-%1-%2.png").arg(scale).arg(picture)));
+    QCOMPARE(rendered.size(), (QSizeF(clientArea) * scale_).toSize());
+    QVERIFY(rendered.save(QStringLiteral("hidpi-%1-%2.png").arg(scale_).arg(picture)));
 }
 
 void tst_HiDpi::textGrowsWithTheLayout()
@@ -225,7 +225,7 @@ void tst_HiDpi::textGrowsWithTheLayout()
     // The capitals of an 8.25 pt caption are 8 px tall at 96 dpi. A face
     // that does not grow with the scale (a bitmap strike) draws them at the
     // same number of device pixels, fewer unscaled ones.
-    auto *iso = FindControl<QLabel>(main, QStringLiteral("Label1"));
+    auto *iso = FindControl<QLabel>(main_, QStringLiteral("Label1"));
     QCOMPARE(iso->text(), QStringLiteral("ISO"));
     const qreal ink = InkHeight(iso);
     QVERIFY2(ink >= 7.5 && ink <= 10, qPrintable(QString::number(ink)));

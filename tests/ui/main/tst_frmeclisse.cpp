@@ -45,7 +45,7 @@ const QStringList kPhases = {"OptEclParA", "OptEclParB", "OptProt",          "Op
 
 }  // namespace
 
-class TestFrmEclisse : public QObject {
+class tst_FrmEclisse : public QObject {
     Q_OBJECT
 
 private slots:
@@ -109,7 +109,7 @@ private:
     std::unique_ptr<ombrafot::FrmEclisse> window_;
 };
 
-void TestFrmEclisse::initTestCase()
+void tst_FrmEclisse::initTestCase()
 {
     ombrafot::InstallFonts();
     QApplication::setFont(ombrafot::DefaultFont());
@@ -119,16 +119,16 @@ void TestFrmEclisse::initTestCase()
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
-void TestFrmEclisse::init()
+void tst_FrmEclisse::init()
 {
     window_ = std::make_unique<ombrafot::FrmEclisse>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
-void TestFrmEclisse::cleanup() { window_.reset(); }
+void tst_FrmEclisse::cleanup() { window_.reset(); }
 
-void TestFrmEclisse::startState()
+void tst_FrmEclisse::startState()
 {
     QCOMPARE(window_->windowTitle(), QString("Win Ombrafot v1.5"));
     QCOMPARE(QApplication::focusWidget(), Box("TxtISO"));
@@ -152,7 +152,7 @@ void TestFrmEclisse::startState()
     QVERIFY(Phase("OptEclParA")->isChecked());
 }
 
-void TestFrmEclisse::windowProperties()
+void tst_FrmEclisse::windowProperties()
 {
     QCOMPARE(window_->geometry(), QRect(70, 52, 539, 459));
     QCOMPARE(window_->minimumSize(), QSize(539, 459));
@@ -180,7 +180,7 @@ void TestFrmEclisse::windowProperties()
     QVERIFY(icon.pixelColor(2, 16).alpha() > 200);
 }
 
-void TestFrmEclisse::controls_data()
+void tst_FrmEclisse::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
@@ -227,7 +227,7 @@ void TestFrmEclisse::controls_data()
     // clang-format on
 }
 
-void TestFrmEclisse::controls()
+void tst_FrmEclisse::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, kind);
@@ -304,7 +304,7 @@ void TestFrmEclisse::controls()
     }
 }
 
-void TestFrmEclisse::labelsBeneathTheirContainer()
+void tst_FrmEclisse::labelsBeneathTheirContainer()
 {
     auto *frame = Find<QGroupBox>("FrameFiltro");
     QLabel *hidden = Label("LblNessunFiltro");
@@ -333,7 +333,7 @@ void TestFrmEclisse::labelsBeneathTheirContainer()
     QCOMPARE(window_->grab(hidden->geometry()).toImage(), without);
 }
 
-void TestFrmEclisse::noControlsOverlap()
+void tst_FrmEclisse::noControlsOverlap()
 {
     // Within one container no two controls share more than a pixel row,
     // except the label that lies beneath the filter frame.
@@ -359,7 +359,7 @@ void TestFrmEclisse::noControlsOverlap()
     }
 }
 
-void TestFrmEclisse::captionsFit()
+void tst_FrmEclisse::captionsFit()
 {
     // Every caption, in the font it actually resolves to, within its
     // rectangle at 96 dpi; a wrapped text that runs past the bottom, or a
@@ -407,7 +407,7 @@ void TestFrmEclisse::captionsFit()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
 }
 
-void TestFrmEclisse::errorLabel()
+void tst_FrmEclisse::errorLabel()
 {
     QLabel *error = Label("LblErrore");
     QCOMPARE(error->foregroundRole(), QPalette::Highlight);
@@ -431,7 +431,7 @@ void TestFrmEclisse::errorLabel()
 // The group boxes' frames are drawn from their pixels instead of Fusion's
 // stretched picture: the window must look exactly as Fusion draws it, with
 // the filter frame shown and hidden.
-void TestFrmEclisse::groupBoxFramesAsFusionDrawsThem()
+void tst_FrmEclisse::groupBoxFramesAsFusionDrawsThem()
 {
     auto *filterFrame = Find<QGroupBox>("FrameFiltro");
     auto *creditFrame = Find<QGroupBox>("Frame6");
@@ -460,7 +460,7 @@ void TestFrmEclisse::groupBoxFramesAsFusionDrawsThem()
     }
 }
 
-void TestFrmEclisse::groupBoxFrameStyle_data()
+void tst_FrmEclisse::groupBoxFrameStyle_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("title");
@@ -481,7 +481,7 @@ void TestFrmEclisse::groupBoxFrameStyle_data()
 
 // A group box drawn by the style and by Fusion, onto an opaque ground as in
 // the windows: the same pixels.
-void TestFrmEclisse::groupBoxFrameStyle()
+void tst_FrmEclisse::groupBoxFrameStyle()
 {
     QFETCH(QSize, size);
     QFETCH(QString, title);
@@ -535,7 +535,7 @@ void TestFrmEclisse::groupBoxFrameStyle()
     }
 }
 
-void TestFrmEclisse::retypingTheIso()
+void tst_FrmEclisse::retypingTheIso()
 {
     QLineEdit *iso = Box("TxtISO");
     iso->setFocus();
@@ -563,7 +563,7 @@ void TestFrmEclisse::retypingTheIso()
     QCOMPARE(Label("LblND")->text(), QString("5"));
 }
 
-void TestFrmEclisse::secondSeparatorInTheIso()
+void tst_FrmEclisse::secondSeparatorInTheIso()
 {
     const QString sep = DecimalPoint();
     const QString other = sep == "," ? "." : ",";
@@ -585,7 +585,7 @@ void TestFrmEclisse::secondSeparatorInTheIso()
     QCOMPARE(Result(), QString());
 }
 
-void TestFrmEclisse::results_data()
+void tst_FrmEclisse::results_data()
 {
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QString>("iso");
@@ -615,7 +615,7 @@ void TestFrmEclisse::results_data()
     // clang-format on
 }
 
-void TestFrmEclisse::results()
+void tst_FrmEclisse::results()
 {
     QFETCH(QString, phase);
     QFETCH(QString, iso);
@@ -634,7 +634,7 @@ void TestFrmEclisse::results()
     QVERIFY(!ErrorShown());
 }
 
-void TestFrmEclisse::otherSeparatorIsNotANumber_data()
+void tst_FrmEclisse::otherSeparatorIsNotANumber_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
@@ -648,7 +648,7 @@ void TestFrmEclisse::otherSeparatorIsNotANumber_data()
     // clang-format on
 }
 
-void TestFrmEclisse::otherSeparatorIsNotANumber()
+void tst_FrmEclisse::otherSeparatorIsNotANumber()
 {
     QFETCH(QString, box);
     QFETCH(QString, text);
@@ -657,7 +657,7 @@ void TestFrmEclisse::otherSeparatorIsNotANumber()
     QCOMPARE(Result(), QString());
 }
 
-void TestFrmEclisse::outerCoronaAndBack()
+void tst_FrmEclisse::outerCoronaAndBack()
 {
     auto *frame = Find<QGroupBox>("FrameFiltro");
     Retype("TxtX", "1000");
@@ -679,7 +679,7 @@ void TestFrmEclisse::outerCoronaAndBack()
     QCOMPARE(Label("LblND")->text(), QString("5"));
 }
 
-void TestFrmEclisse::invalidFactorDuringTotality()
+void tst_FrmEclisse::invalidFactorDuringTotality()
 {
     ClickPhase("OptProt");
     QCOMPARE(Result(), QString("1/499 di secondo"));
@@ -695,7 +695,7 @@ void TestFrmEclisse::invalidFactorDuringTotality()
     QCOMPARE(Label("LblND")->text(), QString("3"));
 }
 
-void TestFrmEclisse::phaseChosenOnInvalidInputs()
+void tst_FrmEclisse::phaseChosenOnInvalidInputs()
 {
     auto *frame = Find<QGroupBox>("FrameFiltro");
     // A phase of totality chosen while the f-number is empty: the phase is
@@ -729,7 +729,7 @@ void TestFrmEclisse::phaseChosenOnInvalidInputs()
     QCOMPARE(Result(), QString("1/194 di secondo"));
 }
 
-void TestFrmEclisse::factorTypedOnInvalidInputs()
+void tst_FrmEclisse::factorTypedOnInvalidInputs()
 {
     Retype("TxtISO", "");
     Retype("TxtX", "1000");
@@ -742,7 +742,7 @@ void TestFrmEclisse::factorTypedOnInvalidInputs()
     QCOMPARE(Result(), QString("1/38842 di secondo"));
 }
 
-void TestFrmEclisse::transferredDensityIsKept()
+void tst_FrmEclisse::transferredDensityIsKept()
 {
     // The multi-filter window writes a one-decimal density into LblND and a
     // factor into TxtX; when the box already holds that factor it raises no
@@ -756,7 +756,7 @@ void TestFrmEclisse::transferredDensityIsKept()
     QCOMPARE(Result(), QString("1/24584161 di secondo"));
 }
 
-void TestFrmEclisse::tabRound_data()
+void tst_FrmEclisse::tabRound_data()
 {
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QStringList>("round");
@@ -768,7 +768,7 @@ void TestFrmEclisse::tabRound_data()
     // clang-format on
 }
 
-void TestFrmEclisse::tabRound()
+void tst_FrmEclisse::tabRound()
 {
     QFETCH(QString, phase);
     QFETCH(QStringList, round);
@@ -786,7 +786,7 @@ void TestFrmEclisse::tabRound()
     QVERIFY(Phase(phase)->isChecked());
 }
 
-void TestFrmEclisse::arrowsThroughThePhases()
+void tst_FrmEclisse::arrowsThroughThePhases()
 {
     const QStringList results = {"1/388 di secondo",  "1/194 di secondo", "1/499 di secondo", "1/999 di secondo",
                                  "1/2000 di secondo", "1/32 di secondo",  "1/8 di secondo",   "2 secondi"};
@@ -812,7 +812,7 @@ void TestFrmEclisse::arrowsThroughThePhases()
     }
 }
 
-void TestFrmEclisse::wholeRectangleSelectsAPhase()
+void tst_FrmEclisse::wholeRectangleSelectsAPhase()
 {
     // A click past the end of the caption, inside the button's rectangle.
     QRadioButton *button = Phase("OptProt");
@@ -821,7 +821,7 @@ void TestFrmEclisse::wholeRectangleSelectsAPhase()
     QCOMPARE(Result(), QString("1/499 di secondo"));
 }
 
-void TestFrmEclisse::enterAndEscapePressNothing()
+void tst_FrmEclisse::enterAndEscapePressNothing()
 {
     ModalAnswerer answerer([](QMessageBox *box) { box->reject(); });
     const QStringList places = {"TxtISO", "TxtF", "OptEclParA", "TxtX", "Command2", "CmdEsci"};
@@ -833,7 +833,7 @@ void TestFrmEclisse::enterAndEscapePressNothing()
             QTest::qWait(20);
         }
     }
-    QVERIFY(!answerer.seen().shown);
+    QVERIFY(!answerer.Seen().shown);
     QVERIFY(window_->isVisible());
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *other : windows) {
@@ -842,7 +842,7 @@ void TestFrmEclisse::enterAndEscapePressNothing()
     QCOMPARE(Result(), QString("1/388 di secondo"));
 }
 
-void TestFrmEclisse::multiFilterWindowOpensBeside()
+void tst_FrmEclisse::multiFilterWindowOpensBeside()
 {
     auto *command2 = Find<QPushButton>("Command2");
     QTest::mouseClick(command2, Qt::LeftButton);
@@ -880,14 +880,14 @@ void TestFrmEclisse::multiFilterWindowOpensBeside()
     QVERIFY(window_->findChild<QDialog *>("FrmFiltri")->isVisible());
 }
 
-void TestFrmEclisse::exitMessagePieces()
+void tst_FrmEclisse::exitMessagePieces()
 {
-    QCOMPARE(ombrafot::FrmEclisse::MessaggioUscita(),
+    QCOMPARE(ombrafot::FrmEclisse::ExitMessage(),
              QString("Grazie per aver utilizzato questo programma\r\r\nPer critiche e consigli scrivete a:\r\r\n"
                      "ombrafot@example.org\r\r\nVuoi VERAMENTE uscire?\r"));
 }
 
-void TestFrmEclisse::exitCancelled_data()
+void tst_FrmEclisse::exitCancelled_data()
 {
     QTest::addColumn<bool>("byEscape");
     // clang-format off
@@ -896,7 +896,7 @@ void TestFrmEclisse::exitCancelled_data()
     // clang-format on
 }
 
-void TestFrmEclisse::exitCancelled()
+void tst_FrmEclisse::exitCancelled()
 {
     QFETCH(bool, byEscape);
     Retype("TxtISO", "200");
@@ -914,7 +914,7 @@ void TestFrmEclisse::exitCancelled()
     });
     // Alt+E presses "&Esci", which clicks a moment later, as a mnemonic does.
     QTest::keyClick(window_->windowHandle(), Qt::Key_E, Qt::AltModifier);
-    const ModalSeen &seen = answerer.seen();
+    const ModalSeen &seen = answerer.Seen();
     QTRY_VERIFY(seen.shown);
     QCOMPARE(seen.title, QString("Ombrafot  v1.5"));
     QCOMPARE(seen.icon, QMessageBox::Information);
@@ -929,7 +929,7 @@ void TestFrmEclisse::exitCancelled()
     QCOMPARE(Result(), QString("1/776 di secondo"));
 }
 
-void TestFrmEclisse::exitConfirmed()
+void tst_FrmEclisse::exitConfirmed()
 {
     QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
     QPointer<QDialog> filters = window_->findChild<QDialog *>("FrmFiltri");
@@ -937,12 +937,12 @@ void TestFrmEclisse::exitConfirmed()
     // OK is the default: Enter answers it.
     ModalAnswerer answerer([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
     QTest::mouseClick(Find<QPushButton>("CmdEsci"), Qt::LeftButton);
-    QVERIFY(answerer.seen().shown);
+    QVERIFY(answerer.Seen().shown);
     QVERIFY(!window_->isVisible());
     QVERIFY(filters.isNull() || !filters->isVisible());
 }
 
-void TestFrmEclisse::closeBoxEndsWithoutAsking()
+void tst_FrmEclisse::closeBoxEndsWithoutAsking()
 {
     QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
     QPointer<QDialog> filters = window_->findChild<QDialog *>("FrmFiltri");
@@ -951,10 +951,10 @@ void TestFrmEclisse::closeBoxEndsWithoutAsking()
     ModalAnswerer answerer([](QMessageBox *box) { box->reject(); });
     QVERIFY(window_->close());
     QTest::qWait(50);
-    QVERIFY(!answerer.seen().shown);
+    QVERIFY(!answerer.Seen().shown);
     QVERIFY(!window_->isVisible());
     QVERIFY(filters.isNull() || !filters->isVisible());
 }
 
-QTEST_MAIN(TestFrmEclisse)
+QTEST_MAIN(tst_FrmEclisse)
 #include "tst_frmeclisse.moc"
