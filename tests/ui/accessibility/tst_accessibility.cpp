@@ -313,7 +313,7 @@ void tst_Accessibility::aChangedResultIsSent()
 void tst_Accessibility::theErrorStateIsSent()
 {
     auto *iso = FindControl<QLineEdit>(main_, QStringLiteral("TxtISO"));
-    auto *errore = FindControl<QLabel>(main_, QStringLiteral("LblErrore"));
+    auto *errorLabel = FindControl<QLabel>(main_, QStringLiteral("LblErrore"));
     iso->setFocus();
     iso->selectAll();
     Events().clear();
@@ -323,12 +323,12 @@ void tst_Accessibility::theErrorStateIsSent()
         shown = shown || (heard.object == QLatin1String("LblErrore") && heard.type == QAccessible::ObjectShow);
     }
     QVERIFY2(shown, "the error label's appearance was not sent");
-    QVERIFY(!Accessible(errore)->state().invisible);
+    QVERIFY(!Accessible(errorLabel)->state().invisible);
     QVERIFY2(HeardName(QStringLiteral("lblRisultato"), QString()), "the emptied result was not sent");
 
     QTest::keyClicks(iso, QStringLiteral("100"));
     QVERIFY(HeardName(QStringLiteral("lblRisultato"), QStringLiteral("1/388 di secondo")));
-    QVERIFY(Accessible(errore)->state().invisible);
+    QVERIFY(Accessible(errorLabel)->state().invisible);
 }
 
 QTEST_MAIN(tst_Accessibility)

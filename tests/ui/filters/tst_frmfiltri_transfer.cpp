@@ -140,7 +140,7 @@ void tst_FrmFiltriTransfer::theButtonOpensTheWindowBesideTheMainOne()
 void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow_data()
 {
     QTest::addColumn<QString>("phase");
-    QTest::addColumn<QList<FilterSetting>>("elenco");
+    QTest::addColumn<QList<FilterSetting>>("filterList");
     QTest::addColumn<QString>("factor");
     QTest::addColumn<QString>("density");
     QTest::addColumn<QString>("result");
@@ -160,15 +160,15 @@ void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow_data()
 void tst_FrmFiltriTransfer::theTransferRecomputesTheMainWindow()
 {
     QFETCH(QString, phase);
-    QFETCH(QList<FilterSetting>, elenco);
+    QFETCH(QList<FilterSetting>, filterList);
     QFETCH(QString, factor);
     QFETCH(QString, density);
     QFETCH(QString, result);
 
     Click(FindControl<QRadioButton>(main_.get(), phase));
     Open();
-    if (!elenco.isEmpty()) {
-        SetFilters(filters_, elenco);
+    if (!filterList.isEmpty()) {
+        SetFilters(filters_, filterList);
         QTest::keyClick(TxtFi(0), Qt::Key_Return);
         QVERIFY(!Label("LblErrore")->isVisible());
     }
