@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSize>
 #include <QTest>
 #include <QWidget>
 
@@ -122,11 +123,19 @@ void SkipUnless(benchmark::State &state, bool fine, const char *what)
 
 // --- The floor: bare Qt controls doing the same work -----------------------
 
+// The floors' windows are as large as the main window, whose form sets its
+// size; built once, before the first floor is timed.
+QSize MainWindowSize()
+{
+    static const QSize size = ombrafot::FrmEclisse().size();
+    return size;
+}
+
 // A text box whose every change writes a label, nothing else.
 void FloorKeystroke(benchmark::State &state)
 {
     QWidget window;
-    window.setFixedSize(539, 459);
+    window.setFixedSize(MainWindowSize());
     QLineEdit box(kIso, &window);
     box.setGeometry(24, 24, 105, 33);
     QLabel label(&window);
@@ -147,7 +156,7 @@ BENCHMARK(FloorKeystroke)->Name("Floor/QLineEdit keystroke to QLabel");
 void FloorOptionClick(benchmark::State &state)
 {
     QWidget window;
-    window.setFixedSize(539, 459);
+    window.setFixedSize(MainWindowSize());
     QRadioButton first(QStringLiteral("Eclisse < del 90%"), &window);
     first.setGeometry(24, 24, 129, 33);
     QRadioButton second(QStringLiteral("Esterno della corona"), &window);
@@ -374,9 +383,10 @@ protected:
 void FloorWindowFirstPaint(benchmark::State &state)
 {
     PaintCounter counter;
+    const QSize size = MainWindowSize();
     for (auto _ : state) {
         QWidget window;
-        window.setFixedSize(539, 459);
+        window.setFixedSize(size);
         QLabel label(QStringLiteral("1/388 di secondo"), &window);
         label.setGeometry(24, 24, 160, 20);
         window.installEventFilter(&counter);
