@@ -4,7 +4,6 @@
 
 #include "separators.h"
 
-#include <iterator>
 #include <ostream>
 
 #include <string>
@@ -14,35 +13,22 @@ namespace {
 
 using testing::WithSeparator;
 
-TEST(PhaseTable, HoldsTheEightPhasesInButtonOrderWithTheirConstants)
+// Every phase's constant is held by the exposure times below; the table
+// itself must keep the order of the option buttons and put only the two
+// partial phases behind the filter.
+TEST(PhaseTable, HoldsTheEightPhasesInButtonOrderOnlyThePartialOnesThroughTheFilter)
 {
-    struct Row {
-        Phase phase;
-        double constant;
-        bool usesFilter;
-    };
-    // clang-format off
-    const Row expected[] = {
-        {Phase::OptEclParA,       47000000.0, true},
-        {Phase::OptEclParB,       23500000.0, true},
-        {Phase::OptProt,          605.0,      false},
-        {Phase::OptCromosf,       1210.0,     false},
-        {Phase::OptBaily,         2420.1,     false},
-        {Phase::OptRing,          38.72,      false},
-        {Phase::OptCoronaInterna, 9.68,       false},
-        {Phase::OptCoronaEsterna, 0.605,      false},
-    };
-    // clang-format on
     const auto &phases = Phases();
-    ASSERT_EQ(phases.size(), std::size(expected));
+    ASSERT_EQ(phases.size(), 8U);
     for (std::size_t i = 0; i < phases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(phases[i].phase, expected[i].phase);
         EXPECT_EQ(static_cast<std::size_t>(phases[i].phase), i);
-        EXPECT_EQ(phases[i].constant, expected[i].constant);
-        EXPECT_EQ(phases[i].usesFilter, expected[i].usesFilter);
         EXPECT_EQ(&LookupPhase(phases[i].phase), &phases[i]);
+        const bool partial = phases[i].phase == Phase::OptEclParA || phases[i].phase == Phase::OptEclParB;
+        EXPECT_EQ(phases[i].usesFilter, partial);
     }
+    // Past 90 % magnitude the partial phase's brightness is halved.
+    EXPECT_EQ(LookupPhase(Phase::OptEclParB).constant, LookupPhase(Phase::OptEclParA).constant / 2);
 }
 
 struct ExposureCase {
