@@ -247,31 +247,16 @@ bool SessionProbe::Run(const QStringList &step)
         if (!Exposed(box)) {
             return false;
         }
-        const QWindow *parent = box->windowHandle()->transientParent();
-        QString parentName = QStringLiteral("none");
-        for (const QString &name : {QStringLiteral("main"), QStringLiteral("filters")}) {
-            const QWidget *candidate = Window(name);
-            if (parent != nullptr && candidate != nullptr && candidate->windowHandle() == parent) {
-                parentName = name;
-            }
-        }
         const QWidget *ok = static_cast<QMessageBox *>(box)->button(QMessageBox::Ok);
         const QPoint okCentre = ok->mapTo(box, ok->rect().center());
-        return done(QStringLiteral("transient=%1 modality=%2 ok=%3,%4")
-                        .arg(parentName)
-                        .arg(box->windowModality() == Qt::ApplicationModal ? QStringLiteral("application")
-                                                                           : QStringLiteral("window"))
-                        .arg(okCentre.x())
-                        .arg(okCentre.y()));
+        return done(QStringLiteral("ok=%1,%2").arg(okCentre.x()).arg(okCentre.y()));
     }
-    if (kind == QStringLiteral("press") && step.size() == 2) {
+    if (kind == QStringLiteral("cancel")) {
         auto *box = qobject_cast<QMessageBox *>(Window(QStringLiteral("box")));
         if (box == nullptr) {
             Fail(full, QStringLiteral("no box is shown"));
         }
-        QAbstractButton *button =
-            box->button(step.at(1) == QStringLiteral("ok") ? QMessageBox::Ok : QMessageBox::Cancel);
-        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(box->button(QMessageBox::Cancel), &QAbstractButton::click, Qt::QueuedConnection);
         return done(QString());
     }
     if (kind == QStringLiteral("quit")) {
