@@ -57,6 +57,18 @@ bool Exposed(const QWidget *window)
            window->windowHandle()->isExposed();
 }
 
+// Presses a button of the main window from the event queue: the exit box
+// runs an event loop of its own, from inside which the probe goes on.
+void PressLater(const QWidget *main, const QString &name)
+{
+    if (main == nullptr) {
+        return;
+    }
+    if (auto *button = main->findChild<QAbstractButton *>(name)) {
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+}
+
 // How many of Qt's Wayland reader threads there are, and how many of them
 // wait (in a futex: a condition or a mutex) rather than poll the socket or
 // run. Read from the kernel's view of each thread of this process.
@@ -223,11 +235,8 @@ bool SessionProbe::Run(const QStringList &step)
         return done(QString());
     }
     if (kind == QStringLiteral("open-filters")) {
-        QWidget *main = Window(QStringLiteral("main"));
-        if (firstTry && main != nullptr) {
-            if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("Command2"))) {
-                button->click();
-            }
+        if (firstTry) {
+            PressLater(Window(QStringLiteral("main")), QStringLiteral("Command2"));
         }
         if (!Exposed(Window(QStringLiteral("filters")))) {
             return false;
@@ -235,13 +244,8 @@ bool SessionProbe::Run(const QStringList &step)
         return done(QString());
     }
     if (kind == QStringLiteral("exit")) {
-        QWidget *main = Window(QStringLiteral("main"));
-        if (firstTry && main != nullptr) {
-            if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("CmdEsci"))) {
-                // The box runs its own event loop: pressed from the event
-                // queue, so that this step can watch it from inside.
-                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-            }
+        if (firstTry) {
+            PressLater(Window(QStringLiteral("main")), QStringLiteral("CmdEsci"));
         }
         QWidget *box = Window(QStringLiteral("box"));
         if (!Exposed(box)) {
