@@ -2,6 +2,7 @@
 #include "ui_frmeclisse.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
@@ -10,11 +11,8 @@
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "fixedwindowguard.h"
-#include "groupboxframestyle.h"
-#include "iconpixels.h"
 #include "numbertext.h"
 #include "validation.h"
-#include "winombrafoticon.h"
 
 namespace ombrafot {
 
@@ -53,7 +51,10 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     setFixedSize(539, 459);
     // The client area's top-left corner, not the frame's, goes to (70, 52).
     setGeometry(70, 52, 539, 459);
-    setWindowIcon(IconFromPixels(icons::kWinOmbrafot));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/ombrafot/main/winombrafot-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/ombrafot/main/winombrafot-32.png"), QSize(32, 32));
+    setWindowIcon(icon);
     FixedWindowGuard::Install(this);
 
     // The form can hold only whole point sizes; the window's sizes are
@@ -72,8 +73,6 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
     ui->Label19->setText(QString::fromUtf8(build::kCreditCaption));
     ui->Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
-
-    DrawGroupBoxFramesDirectly(this, {ui->FrameFiltro, ui->Frame6});
 
     LabelsBeneath(this);
     LabelsBeneath(ui->FrameFiltro);
