@@ -66,11 +66,14 @@ private slots:
     void results();
     void otherSeparatorIsNotANumber_data();
     void otherSeparatorIsNotANumber();
+    void limitsAtFullPrecision_data();
+    void limitsAtFullPrecision();
     void outerCoronaAndBack();
     void invalidFactorDuringTotality();
     void phaseChosenOnInvalidInputs();
     void factorTypedOnInvalidInputs();
     void transferredDensityIsKept();
+    void densityKeptWhileTheFrameIsHidden();
 
     void tabRound_data();
     void tabRound();
@@ -83,6 +86,8 @@ private slots:
     void exitCancelled_data();
     void exitCancelled();
     void exitConfirmed();
+    void exitBoxBelongsToAWindowOnScreen_data();
+    void exitBoxBelongsToAWindowOnScreen();
     void closeBoxEndsWithoutAsking();
 
 private:
@@ -545,6 +550,35 @@ void TestFrmEclisse::otherSeparatorIsNotANumber()
     QCOMPARE(Result(), QString());
 }
 
+void TestFrmEclisse::limitsAtFullPrecision_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");  // empty: "Errore!!!"
+    // More digits than a single holds: read as a single, each value outside
+    // a limit would be the limit itself and give a time.
+    // clang-format off
+    QTest::addRow("an ISO of 9.9999999 is below 10") << "TxtISO" << "9.9999999" << "";
+    QTest::addRow("an ISO of 10.000001 gives 1/38 di secondo") << "TxtISO" << "10.000001" << "1/38 di secondo";
+    QTest::addRow("an ISO of 10000.0001 is above 10000") << "TxtISO" << "10000.0001" << "";
+    QTest::addRow("an f-number of 200.000001 is above 200") << "TxtF" << "200.000001" << "";
+    QTest::addRow("an f-number of 199.999999 gives 0.85 secondi") << "TxtF" << "199.999999" << "0.85 secondi";
+    QTest::addRow("a factor of 0.99999999 is below 1") << "TxtX" << "0.99999999" << "";
+    QTest::addRow("a factor of 1000000030 is above 1000000000") << "TxtX" << "1000000030" << "";
+    QTest::addRow("a factor of 999999999 gives 25.74 secondi") << "TxtX" << "999999999" << "25.74 secondi";
+    // clang-format on
+}
+
+void TestFrmEclisse::limitsAtFullPrecision()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    Retype(box.toLatin1().constData(), Loc(text));
+    QCOMPARE(ErrorShown(), result.isEmpty());
+    QCOMPARE(Result(), Loc(result));
+}
+
 void TestFrmEclisse::outerCoronaAndBack()
 {
     auto *frame = Find<QGroupBox>("FrameFiltro");
@@ -642,6 +676,41 @@ void TestFrmEclisse::transferredDensityIsKept()
     Retype("TxtISO", "200");
     QCOMPARE(Label("LblND")->text(), Loc("0.4"));
     QCOMPARE(Result(), QString("1/24584161 di secondo"));
+}
+
+void TestFrmEclisse::densityKeptWhileTheFrameIsHidden()
+{
+    // A transfer whose factor the box already holds leaves the transferred
+    // one-decimal density in LblND. Only an accepted partial phase or factor
+    // writes the label again: a phase of totality, and a partial phase
+    // chosen on an invalid ISO, must leave it alone.
+    Retype("TxtX", Loc("3.9"));
+    QCOMPARE(Label("LblND")->text(), Loc("0.59"));
+    QWidget *filters = OpenFiltersWindow(window_.get());
+    QVERIFY(filters != nullptr);
+    SetFilters(filters, {{"0.3", true}, {"0.3", true}});
+    QTest::mouseClick(FindControl<QPushButton>(filters, "CmdCalcolaFiltro"), Qt::LeftButton);
+    QCOMPARE(FindControl<QLabel>(filters, "LblXFiltri")->text(), Loc("3.981072"));
+    QTest::mouseClick(FindControl<QPushButton>(filters, "CmdTrasferisci"), Qt::LeftButton);
+    QVERIFY(!filters->isVisible());
+    QCOMPARE(Box("TxtX")->text(), Loc("3.9"));
+    QCOMPARE(Label("LblND")->text(), Loc("0.6"));
+
+    ClickPhase("OptProt");
+    QCOMPARE(Result(), QString("1/499 di secondo"));
+    Retype("TxtISO", "5");
+    QVERIFY(ErrorShown());
+    ClickPhase("OptEclParA");
+    QVERIFY(ErrorShown());
+    QVERIFY(Find<QGroupBox>("FrameFiltro")->isVisible());
+    QCOMPARE(Label("LblND")->text(), Loc("0.6"));
+
+    // Once the ISO is valid the time and the density belong to the factor in
+    // the box.
+    Retype("TxtISO", "100");
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Label("LblND")->text(), Loc("0.59"));
+    QCOMPARE(Result(), QString("1/9959737 di secondo"));
 }
 
 void TestFrmEclisse::tabRound_data()
@@ -828,6 +897,50 @@ void TestFrmEclisse::exitConfirmed()
     QVERIFY(answerer.seen().shown);
     QVERIFY(!window_->isVisible());
     QVERIFY(filters.isNull() || !filters->isVisible());
+}
+
+void TestFrmEclisse::exitBoxBelongsToAWindowOnScreen_data()
+{
+    QTest::addColumn<QString>("filters");  // what became of the multi-filter window
+    QTest::addColumn<QString>("owner");
+    // clang-format off
+    QTest::addRow("never opened, the box belongs to the main window") << "never opened" << "FrmEclisse";
+    QTest::addRow("shown, the box belongs to the multi-filter window") << "shown" << "FrmFiltri";
+    QTest::addRow("minimized, the box belongs to the main window") << "minimized" << "FrmEclisse";
+    QTest::addRow("hidden, the box belongs to the main window") << "hidden" << "FrmEclisse";
+    // clang-format on
+}
+
+// A box stays above the window it belongs to; one that belonged to a
+// minimized or hidden window would be out of sight, the program blocked
+// behind it.
+void TestFrmEclisse::exitBoxBelongsToAWindowOnScreen()
+{
+    QFETCH(QString, filters);
+    QFETCH(QString, owner);
+    if (filters != "never opened") {
+        QWidget *opened = OpenFiltersWindow(window_.get());
+        QVERIFY(opened != nullptr);
+        if (filters == "minimized") {
+            opened->showMinimized();
+            QTRY_VERIFY(opened->isMinimized());
+        } else if (filters == "hidden") {
+            opened->hide();
+        }
+    }
+    QPointer<QWidget> ownerSeen;
+    bool ownerOnScreen = false;
+    ModalAnswerer answerer([&](QMessageBox *box) {
+        ownerSeen = box->parentWidget();
+        ownerOnScreen = ownerSeen != nullptr && ownerSeen->isVisible() && !ownerSeen->isMinimized();
+        box->reject();
+    });
+    QTest::mouseClick(Find<QPushButton>("CmdEsci"), Qt::LeftButton);
+    QVERIFY(answerer.seen().shown);
+    QVERIFY(ownerSeen != nullptr);
+    QCOMPARE(ownerSeen->objectName(), owner);
+    QVERIFY2(ownerOnScreen, qPrintable(ownerSeen->objectName()));
+    QVERIFY(window_->isVisible());
 }
 
 void TestFrmEclisse::closeBoxEndsWithoutAsking()
