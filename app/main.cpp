@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "buildsettings.h"
 #include "fontconfigpreload.h"
 #include "frmeclisse.h"
+#include "platform.h"
 
 namespace {
 
@@ -41,15 +43,28 @@ void PreferX11([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
 #endif
 }
 
-// On Wayland, Qt's teardown of the display connection can wait forever: when
-// the program ends while Qt's event thread is being woken to read, that
-// thread quits with a read of the connection still prepared, and the thread
-// reading the frame callbacks then waits for it without end. The window is
+// Qt 6.4's Wayland client (qtwayland) can hang for ever in its teardown of
+// the display connection. QWaylandDisplay reads the connection on two
+// EventThreads of its own (the default queue's and the frame callbacks').
+// When the program ends just as one of them has been woken to read, it quits
+// with its read prepared (wl_display_prepare_read) and neither read nor
+// cancelled; the other then waits in wl_display_read_events() for that read
+// without end, inside the application object's destructor. The window is
 // gone by then, and the process would be left behind, invisible. Once the
 // windows have been destroyed nothing of the program's own remains to be
 // done, so there the process ends without tearing the connection down; the
 // compositor frees what was the program's when the socket closes.
-bool EndsWithoutTeardown() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+// Fenced to the Qt version it was seen in and measured with (6.4.2, Debian
+// 12, where a bare Qt window hung so in a few ends in a hundred under load);
+// a newer Qt, whose Wayland client was not measured here, tears down as
+// usual. The session test session_weston_teardown holds this end.
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+constexpr bool kWaylandTeardownCanHang = true;
+#else
+constexpr bool kWaylandTeardownCanHang = false;
+#endif
+
+bool EndsWithoutTeardown() { return kWaylandTeardownCanHang && ombrafot::RunsOnWayland(); }
 
 [[noreturn]] void EndNow(int code)
 {

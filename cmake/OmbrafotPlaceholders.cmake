@@ -33,5 +33,5 @@ if(ombrafot_placeholders)
         "This package carries placeholder values that its users will see:"
         "${ombrafot_placeholders}\n"
         "Before publishing it, configure the build with your own values "
-        "(-DOMBRAFOT_<NAME>=...; see docs/packaging.md) and make the package again.")
+        "(-DOMBRAFOT_<NAME>=...; see docs/building.md) and make the package again.")
 endif()

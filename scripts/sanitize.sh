@@ -8,12 +8,16 @@
 #                   inputs.
 # Called by test.sh; run it alone to repeat only these. A first argument of
 # "sanitize" or "fuzz" runs only that half.
+#
+# OMBRAFOT_JOBS limits the build's jobs (see build.sh) and the tests run at
+# once, which are otherwise CTEST_PARALLEL_LEVEL or one for each core.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize_build="${OMBRAFOT_SANITIZE_BUILD_DIR:-${root}/build-sanitize}"
 fuzz_build="${OMBRAFOT_FUZZ_BUILD_DIR:-${root}/build-fuzz}"
 which="${1:-all}"
+test_jobs="${OMBRAFOT_JOBS:-${CTEST_PARALLEL_LEVEL:-$(nproc)}}"
 
 # LeakSanitizer stays on; the suppressions name only allocations that Qt,
 # fontconfig and the graphics libraries keep until the process ends.
@@ -25,7 +29,7 @@ if [ "$which" = all ] || [ "$which" = sanitize ]; then
     echo "== Every test under AddressSanitizer and UndefinedBehaviorSanitizer (g++)"
     OMBRAFOT_BUILD_DIR="$sanitize_build" "${root}/scripts/build.sh" \
         -DOMBRAFOT_SANITIZE=ON -DBUILD_TESTING=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
-    ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "$sanitize_build" --output-on-failure --parallel "$test_jobs"
 fi
 
 if [ "$which" = all ] || [ "$which" = fuzz ]; then
@@ -33,5 +37,5 @@ if [ "$which" = all ] || [ "$which" = fuzz ]; then
     OMBRAFOT_BUILD_DIR="$fuzz_build" "${root}/scripts/build.sh" \
         -DCMAKE_CXX_COMPILER=clang++ -DOMBRAFOT_FUZZ=ON -DOMBRAFOT_SANITIZE=ON \
         -DOMBRAFOT_BUILD_UI=OFF -DBUILD_TESTING=ON -DOMBRAFOT_BUILD_BENCHMARKS=OFF
-    ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "$fuzz_build" --output-on-failure --parallel "$test_jobs"
 fi

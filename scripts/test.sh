@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: on Linux, under the
 # sanitizers, and for Windows under Wine.
+#
+# OMBRAFOT_JOBS limits the parallel jobs of every stage: the builds' (see
+# build.sh) and the tests run at once, which are otherwise
+# CTEST_PARALLEL_LEVEL or one for each core.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
+test_jobs="${OMBRAFOT_JOBS:-${CTEST_PARALLEL_LEVEL:-$(nproc)}}"
 
 "${root}/scripts/install-deps.sh" run test
 "${root}/scripts/build.sh" -DBUILD_TESTING=ON
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$test_jobs"
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the fuzz targets for a bounded number of inputs, each in a build folder
@@ -18,7 +23,7 @@ if [ -z "${OMBRAFOT_SKIP_HARDENING:-}" ]; then
 fi
 
 # The Windows program: cross-built with MinGW-w64, its tests run under Wine,
-# its ZIP made (see docs/windows.md). The first run builds Qt for Windows into
+# its ZIP made (see docs/building.md). The first run builds Qt for Windows into
 # a cache outside the clone; OMBRAFOT_SKIP_WINDOWS=1 leaves it out.
 if [ -z "${OMBRAFOT_SKIP_WINDOWS:-}" ]; then
     "${root}/scripts/windows.sh"

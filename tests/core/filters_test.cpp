@@ -214,7 +214,34 @@ INSTANTIATE_TEST_SUITE_P(
                                           "1.529999E+08",  // 1.529998E+08
                                           "8.18",
                                           "8.1",
-                                          "1.529999E+08"}),  // 1.529998E+08
+                                          "1.529999E+08"},  // 1.529998E+08
+                          // Power(10, ND) is a double and multiplies the product in double. Rounded
+                          // to single first and multiplied in single, it shows other digits (in
+                          // brackets). X filters alone cannot show it: the product of two singles
+                          // fits a double exactly, so a multiplication in single rounds it just
+                          // once, as the double product's rounding does; only its overflow differs
+                          // (ReportFailureWhenTheFactorLeavesTheSingleRange).
+                          CombinationCase{"nd_0_3_and_0_4_make_0_7",
+                                          {{"0.3", FilterKind::ND}, {"0.4", FilterKind::ND}},
+                                          5.0118727684020996094,
+                                          "5.011873",  // 5.011872
+                                          "0.7",       // 0.69
+                                          "0.7",       // 0.6
+                                          "5"},
+                          CombinationCase{"x100_and_nd_1_1_make_3_1",
+                                          {{"100", FilterKind::X}, {"1.1", FilterKind::ND}},
+                                          1258.925537109375,
+                                          "1258.926",  // 1258.925
+                                          "3.1",       // 3.09
+                                          "3.1",       // 3
+                                          "1258.9"},
+                          CombinationCase{"x1000_and_nd_3_2_make_6_2",
+                                          {{"1000", FilterKind::X}, {"3.2", FilterKind::ND}},
+                                          1584893.375,
+                                          "1584893",
+                                          "6.2",  // 6.19
+                                          "6.2",  // 6.1
+                                          "1584893"}),
         ::testing::Values('.', ',')),
     testing::CaseAndSeparatorName());
 

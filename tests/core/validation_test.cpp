@@ -76,7 +76,30 @@ INSTANTIATE_TEST_SUITE_P(
                                          FieldCase{"filter_nd_of_6_1_passes", Field::FilterND, "6.1", true},
                                          FieldCase{"filter_nd_of_6_11_fails", Field::FilterND, "6.11", false},
                                          FieldCase{"a_negative_filter_nd_fails", Field::FilterND, "-0.1", false},
-                                         FieldCase{"an_empty_filter_fails", Field::FilterND, "", false}),
+                                         FieldCase{"an_empty_filter_fails", Field::FilterND, "", false},
+                                         // More digits than a single holds: read as a single, each value
+                                         // outside a limit would land on the limit itself and pass, and
+                                         // the tiny f-number and density would become 0.
+                                         FieldCase{"f_of_1E_46_passes", Field::F, "1E-46", true},
+                                         FieldCase{"f_of_199_999999_passes", Field::F, "199.999999", true},
+                                         FieldCase{"f_of_200_000001_fails", Field::F, "200.000001", false},
+                                         FieldCase{"iso_of_9_9999999_fails", Field::ISO, "9.9999999", false},
+                                         FieldCase{"iso_of_10_000001_passes", Field::ISO, "10.000001", true},
+                                         FieldCase{"iso_of_9999_9999_passes", Field::ISO, "9999.9999", true},
+                                         FieldCase{"iso_of_10000_0001_fails", Field::ISO, "10000.0001", false},
+                                         FieldCase{"x_of_0_99999999_fails", Field::X, "0.99999999", false},
+                                         FieldCase{"x_of_1_0000001_passes", Field::X, "1.0000001", true},
+                                         FieldCase{"x_of_999999999_passes", Field::X, "999999999", true},
+                                         FieldCase{"x_of_1000000030_fails", Field::X, "1000000030", false},
+                                         FieldCase{"x_of_1_00000001E_09_fails", Field::X, "1.00000001E+09", false},
+                                         FieldCase{"filter_x_of_0_99999999_fails", Field::FilterX, "0.99999999", false},
+                                         FieldCase{"filter_x_of_999999_99_passes", Field::FilterX, "999999.99", true},
+                                         FieldCase{"filter_x_of_1000000_01_fails", Field::FilterX, "1000000.01", false},
+                                         FieldCase{"filter_nd_of_minus_1E_46_fails", Field::FilterND, "-1E-46", false},
+                                         FieldCase{"filter_nd_of_1E_46_passes", Field::FilterND, "1E-46", true},
+                                         FieldCase{"filter_nd_of_6_0999999_passes", Field::FilterND, "6.0999999", true},
+                                         FieldCase{"filter_nd_of_6_1000001_fails", Field::FilterND, "6.1000001",
+                                                   false}),
                        ::testing::Values('.', ',')),
     testing::CaseAndSeparatorName());
 

@@ -58,5 +58,9 @@ check "subdomains and other reserved domains" "CONTACT_EMAIL HOMEPAGE_URL APP_ID
 check "names that only contain the word" "" \
     "mario@myexample.org" "https://example.organic.it/winombrafot" "https://fotoastro.invalid/example.org-mirror" \
     "Example Org <posta@counterexample.net>" "org.examples.WinOmbrafot"
+# A hyphen belongs to the name: my-example.org is somebody's real domain.
+check "a hyphen before the word" "" \
+    "someone@my-example.org" "https://my-example.org/winombrafot" "https://www.foto-example.net/docs" \
+    "Mario Rossi <someone@my-example.org>" "it.fotoastro.WinOmbrafot"
 
 exit $status

@@ -1,18 +1,17 @@
 #include "fixedwindowguard.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include "platform.h"
 
 namespace ombrafot {
 
 namespace {
 
 constexpr Qt::WindowStates kImposedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-bool SuWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 void RepaintAll(QWidget *window)
 {
@@ -26,14 +25,14 @@ void RepaintAll(QWidget *window)
 
 void FixedWindowGuard::Install(QWidget *window)
 {
-    if (SuWayland()) {
+    if (RunsOnWayland()) {
         window->installEventFilter(new FixedWindowGuard(window));
     }
 }
 
 void FixedWindowGuard::ShowInFront(QWidget *window)
 {
-    if (SuWayland() && window->isVisible()) {
+    if (RunsOnWayland() && window->isVisible()) {
         window->hide();
     }
     // A window the user minimized comes back as it was before.

@@ -2,6 +2,7 @@
 #include "ui_frmeclisse.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
@@ -15,10 +16,7 @@
 #include "buildsettings.h"
 #include "coretext.h"
 #include "fixedwindowguard.h"
-#include "groupboxframestyle.h"
-#include "iconpixels.h"
 #include "validation.h"
-#include "winombrafoticon.h"
 
 namespace ombrafot {
 
@@ -58,7 +56,10 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     // frame's, goes to (70, 52).
     setFixedSize(size());
     setGeometry(QRect(QPoint(70, 52), size()));
-    setWindowIcon(IconFromPixels(icons::kWinOmbrafot));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/ombrafot/main/winombrafot-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/ombrafot/main/winombrafot-32.png"), QSize(32, 32));
+    setWindowIcon(icon);
     FixedWindowGuard::Install(this);
 
     // The form can hold only whole point sizes; the window's sizes are
@@ -80,8 +81,6 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
     phaseButtons_ = {ui->OptEclParA, ui->OptEclParB, ui->OptProt,          ui->OptCromosf,
                      ui->OptBaily,   ui->OptRing,    ui->OptCoronaInterna, ui->OptCoronaEsterna};
-
-    DrawGroupBoxFramesDirectly(this, {ui->FrameFiltro, ui->Frame6});
 
     PutLabelsBeneath(this);
     PutLabelsBeneath(ui->FrameFiltro);

@@ -494,6 +494,10 @@ void tst_FrmFiltri::combinationsThroughTheWindow_data()
     QTest::addRow("three ND filters of 4 give 1E+12 and 12") << QList<FilterSetting>{{"4", true}, {"4", true}, {"4", true}} << "1E+12" << "12";
     QTest::addRow("X 100 with X 100000 is written in exponent form") << QList<FilterSetting>{{"100", false}, {"100000", false}} << "1E+07" << "7";
     QTest::addRow("six X filters of 1000000 and one of 340 still fit a single") << QList<FilterSetting>{{"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"1000000", false}, {"340", false}} << "3.4E+38" << "38.53";
+    // The power of ten of an ND filter multiplies the product in double:
+    // rounded to single first, these give 5.011872 and 0.69, 1258.925 and 3.09.
+    QTest::addRow("ND 0.3 with ND 0.4 give 5.011873 and 0.7") << QList<FilterSetting>{{"0.3", true}, {"0.4", true}} << "5.011873" << "0.7";
+    QTest::addRow("X 100 with ND 1.1 give 1258.926 and 3.1") << QList<FilterSetting>{{"100", false}, {"1.1", true}} << "1258.926" << "3.1";
     QTest::addRow("eight filters at the bounds X 1 and ND 0 give 1 and 0") << QList<FilterSetting>{{"1", false}, {"0", true}, {"1", false}, {"0", true}, {"1", false}, {"0", true}, {"1", false}, {"0", true}} << "1" << "0";
     // clang-format on
 }
@@ -534,6 +538,13 @@ void tst_FrmFiltri::onlyTheFramesInUseAreChecked_data()
     QTest::addRow("a wrong entry in the last frame in use is an error") << 8 << 7 << "0" << false << true;
     QTest::addRow("seven X filters of 1000000 leave the single range") << 7 << 6 << "1000000" << false << true;
     QTest::addRow("an ND filter of 6.1 passes") << 2 << 1 << "6.1" << true << false;
+    // More digits than a single holds: read as singles, these would be the
+    // limits themselves.
+    QTest::addRow("an ND filter of 6.1000001 is an error") << 2 << 1 << "6.1000001" << true << true;
+    QTest::addRow("an ND filter of 6.0999999 passes") << 2 << 1 << "6.0999999" << true << false;
+    QTest::addRow("an ND filter of -1E-46 is an error") << 2 << 0 << "-1E-46" << true << true;
+    QTest::addRow("an X filter of 1000000.01 is an error") << 3 << 2 << "1000000.01" << false << true;
+    QTest::addRow("an X filter of 0.99999999 is an error") << 2 << 0 << "0.99999999" << false << true;
     // clang-format on
 }
 

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 
@@ -31,7 +30,6 @@
 #include "appfonts.h"
 #include "controls.h"
 #include "frmeclisse.h"
-#include "groupboxframestyle.h"
 #include "modalanswerer.h"
 #include "testlocale.h"
 #include "userinput.h"
@@ -61,9 +59,6 @@ private slots:
     void noControlsOverlap();
     void captionsFit();
     void errorLabel();
-    void groupBoxFramesAsFusionDrawsThem();
-    void groupBoxFrameStyle_data();
-    void groupBoxFrameStyle();
 
     void retypingTheIso();
     void secondSeparatorInTheIso();
@@ -71,11 +66,14 @@ private slots:
     void results();
     void otherSeparatorIsNotANumber_data();
     void otherSeparatorIsNotANumber();
+    void limitsAtFullPrecision_data();
+    void limitsAtFullPrecision();
     void outerCoronaAndBack();
     void invalidFactorDuringTotality();
     void phaseChosenOnInvalidInputs();
     void factorTypedOnInvalidInputs();
     void transferredDensityIsKept();
+    void densityKeptWhileTheFrameIsHidden();
 
     void tabRound_data();
     void tabRound();
@@ -88,6 +86,8 @@ private slots:
     void exitCancelled_data();
     void exitCancelled();
     void exitConfirmed();
+    void exitBoxBelongsToAWindowOnScreen_data();
+    void exitBoxBelongsToAWindowOnScreen();
     void closeBoxEndsWithoutAsking();
 
 private:
@@ -166,7 +166,7 @@ void tst_FrmEclisse::windowProperties()
     const QList<QSize> sizes = window_->windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
-    // The pixels compiled in are the drawing's renderings kept beside it.
+    // The window shows the renderings of its drawing kept beside it.
     for (int size : {16, 32}) {
         const QImage rendered(QStringLiteral(OMBRAFOT_MAIN_ICONS_DIR "/winombrafot-%1.png").arg(size));
         QVERIFY(!rendered.isNull());
@@ -428,113 +428,6 @@ void tst_FrmEclisse::errorLabel()
     QVERIFY(found);
 }
 
-// The group boxes' frames are drawn from their pixels instead of Fusion's
-// stretched picture: the window must look exactly as Fusion draws it, with
-// the filter frame shown and hidden.
-void tst_FrmEclisse::groupBoxFramesAsFusionDrawsThem()
-{
-    auto *filterFrame = Find<QGroupBox>("FrameFiltro");
-    auto *creditFrame = Find<QGroupBox>("Frame6");
-    if (QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) != 0) {
-        // Only Fusion draws the frames from its stretched picture; under any
-        // other style (Windows' own) the boxes keep the application's.
-        QCOMPARE(filterFrame->style(), QApplication::style());
-        QCOMPARE(creditFrame->style(), QApplication::style());
-        return;
-    }
-    QVERIFY(qobject_cast<ombrafot::GroupBoxFrameStyle *>(filterFrame->style()) != nullptr);
-    QVERIFY(qobject_cast<ombrafot::GroupBoxFrameStyle *>(creditFrame->style()) != nullptr);
-
-    for (const char *phase : {"OptEclParA", "OptCoronaInterna"}) {
-        ClickPhase(QString::fromLatin1(phase));
-        const QImage drawn = window_->grab().toImage();
-        QStyle *const ours = filterFrame->style();
-        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
-        filterFrame->setStyle(fusion.get());
-        creditFrame->setStyle(fusion.get());
-        const QImage byFusion = window_->grab().toImage();
-        filterFrame->setStyle(ours);
-        creditFrame->setStyle(ours);
-        QCOMPARE(drawn.size(), QSize(539, 459));
-        QVERIFY2(drawn == byFusion, phase);
-    }
-}
-
-void tst_FrmEclisse::groupBoxFrameStyle_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<double>("pointSize");
-    QTest::addColumn<bool>("filled");
-    QTest::addColumn<double>("pixelRatio");
-
-    QTest::newRow("the filter frame") << QSize(241, 137) << "Fattore filtro" << 8.25 << true << 1.0;
-    QTest::newRow("the credit frame") << QSize(201, 41) << "" << 8.25 << false << 1.0;
-    QTest::newRow("odd sizes, large title font") << QSize(97, 203) << "Titolo" << 24.0 << false << 1.0;
-    QTest::newRow("frame just 12 px high") << QSize(60, 12 + 19) << "" << 8.25 << true << 1.0;
-    QTest::newRow("too small to hold the corners") << QSize(11, 25) << "" << 8.25 << false << 1.0;
-    // Untitled: Qt 6.4 leaks the glyphs it caches for text drawn at scale 2
-    // into an image, which the leak checker of the sanitizer build reports.
-    QTest::newRow("painted at scale 2") << QSize(241, 137) << "" << 8.25 << true << 2.0;
-    QTest::newRow("painted at scale 1.25") << QSize(201, 41) << "" << 8.25 << false << 1.25;
-}
-
-// A group box drawn by the style and by Fusion, onto an opaque ground as in
-// the windows: the same pixels.
-void tst_FrmEclisse::groupBoxFrameStyle()
-{
-    QFETCH(QSize, size);
-    QFETCH(QString, title);
-    QFETCH(double, pointSize);
-    QFETCH(bool, filled);
-    QFETCH(double, pixelRatio);
-
-    QWidget ground;
-    ground.resize(size + QSize(20, 20));
-    ground.setAutoFillBackground(true);
-    QPalette palette = ground.palette();
-    palette.setColor(QPalette::Window, QColor(0x40, 0x90, 0xd0));
-    ground.setPalette(palette);
-    QGroupBox box(title, &ground);
-    box.setGeometry(QRect(QPoint(7, 9), size));
-    box.setAutoFillBackground(filled);
-    QFont font = ombrafot::DefaultFont();
-    font.setPointSizeF(pointSize);
-    box.setFont(font);
-
-    const auto render = [&]() {
-        QImage image((ground.size() * pixelRatio), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(pixelRatio);
-        image.fill(Qt::black);
-        ground.render(&image);
-        return image;
-    };
-    ombrafot::GroupBoxFrameStyle ours;
-    box.setStyle(&ours);
-    const QImage drawn = render();
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
-    box.setStyle(fusion.get());
-    const QImage byFusion = render();
-    box.setStyle(nullptr);
-    box.hide();
-    const QImage without = render();
-
-    // Something was drawn at all.
-    QVERIFY(drawn != without);
-    QCOMPARE(drawn.size(), byFusion.size());
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            if (drawn.pixel(x, y) != byFusion.pixel(x, y)) {
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 drawn, %4 by Fusion")
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(drawn.pixel(x, y), 8, 16)
-                                     .arg(byFusion.pixel(x, y), 8, 16)));
-            }
-        }
-    }
-}
-
 void tst_FrmEclisse::retypingTheIso()
 {
     QLineEdit *iso = Box("TxtISO");
@@ -657,6 +550,35 @@ void tst_FrmEclisse::otherSeparatorIsNotANumber()
     QCOMPARE(Result(), QString());
 }
 
+void tst_FrmEclisse::limitsAtFullPrecision_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");  // empty: "Errore!!!"
+    // More digits than a single holds: read as a single, each value outside
+    // a limit would be the limit itself and give a time.
+    // clang-format off
+    QTest::addRow("an ISO of 9.9999999 is below 10") << "TxtISO" << "9.9999999" << "";
+    QTest::addRow("an ISO of 10.000001 gives 1/38 di secondo") << "TxtISO" << "10.000001" << "1/38 di secondo";
+    QTest::addRow("an ISO of 10000.0001 is above 10000") << "TxtISO" << "10000.0001" << "";
+    QTest::addRow("an f-number of 200.000001 is above 200") << "TxtF" << "200.000001" << "";
+    QTest::addRow("an f-number of 199.999999 gives 0.85 secondi") << "TxtF" << "199.999999" << "0.85 secondi";
+    QTest::addRow("a factor of 0.99999999 is below 1") << "TxtX" << "0.99999999" << "";
+    QTest::addRow("a factor of 1000000030 is above 1000000000") << "TxtX" << "1000000030" << "";
+    QTest::addRow("a factor of 999999999 gives 25.74 secondi") << "TxtX" << "999999999" << "25.74 secondi";
+    // clang-format on
+}
+
+void tst_FrmEclisse::limitsAtFullPrecision()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    Retype(box.toLatin1().constData(), Loc(text));
+    QCOMPARE(ErrorShown(), result.isEmpty());
+    QCOMPARE(Result(), Loc(result));
+}
+
 void tst_FrmEclisse::outerCoronaAndBack()
 {
     auto *frame = Find<QGroupBox>("FrameFiltro");
@@ -754,6 +676,41 @@ void tst_FrmEclisse::transferredDensityIsKept()
     Retype("TxtISO", "200");
     QCOMPARE(Label("LblND")->text(), Loc("0.4"));
     QCOMPARE(Result(), QString("1/24584161 di secondo"));
+}
+
+void tst_FrmEclisse::densityKeptWhileTheFrameIsHidden()
+{
+    // A transfer whose factor the box already holds leaves the transferred
+    // one-decimal density in LblND. Only an accepted partial phase or factor
+    // writes the label again: a phase of totality, and a partial phase
+    // chosen on an invalid ISO, must leave it alone.
+    Retype("TxtX", Loc("3.9"));
+    QCOMPARE(Label("LblND")->text(), Loc("0.59"));
+    QWidget *filters = OpenFiltersWindow(window_.get());
+    QVERIFY(filters != nullptr);
+    SetFilters(filters, {{"0.3", true}, {"0.3", true}});
+    QTest::mouseClick(FindControl<QPushButton>(filters, "CmdCalcolaFiltro"), Qt::LeftButton);
+    QCOMPARE(FindControl<QLabel>(filters, "LblXFiltri")->text(), Loc("3.981072"));
+    QTest::mouseClick(FindControl<QPushButton>(filters, "CmdTrasferisci"), Qt::LeftButton);
+    QVERIFY(!filters->isVisible());
+    QCOMPARE(Box("TxtX")->text(), Loc("3.9"));
+    QCOMPARE(Label("LblND")->text(), Loc("0.6"));
+
+    ClickPhase("OptProt");
+    QCOMPARE(Result(), QString("1/499 di secondo"));
+    Retype("TxtISO", "5");
+    QVERIFY(ErrorShown());
+    ClickPhase("OptEclParA");
+    QVERIFY(ErrorShown());
+    QVERIFY(Find<QGroupBox>("FrameFiltro")->isVisible());
+    QCOMPARE(Label("LblND")->text(), Loc("0.6"));
+
+    // Once the ISO is valid the time and the density belong to the factor in
+    // the box.
+    Retype("TxtISO", "100");
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Label("LblND")->text(), Loc("0.59"));
+    QCOMPARE(Result(), QString("1/9959737 di secondo"));
 }
 
 void tst_FrmEclisse::tabRound_data()
@@ -940,6 +897,50 @@ void tst_FrmEclisse::exitConfirmed()
     QVERIFY(answerer.Seen().shown);
     QVERIFY(!window_->isVisible());
     QVERIFY(filters.isNull() || !filters->isVisible());
+}
+
+void tst_FrmEclisse::exitBoxBelongsToAWindowOnScreen_data()
+{
+    QTest::addColumn<QString>("filters");  // what became of the multi-filter window
+    QTest::addColumn<QString>("owner");
+    // clang-format off
+    QTest::addRow("never opened, the box belongs to the main window") << "never opened" << "FrmEclisse";
+    QTest::addRow("shown, the box belongs to the multi-filter window") << "shown" << "FrmFiltri";
+    QTest::addRow("minimized, the box belongs to the main window") << "minimized" << "FrmEclisse";
+    QTest::addRow("hidden, the box belongs to the main window") << "hidden" << "FrmEclisse";
+    // clang-format on
+}
+
+// A box stays above the window it belongs to; one that belonged to a
+// minimized or hidden window would be out of sight, the program blocked
+// behind it.
+void tst_FrmEclisse::exitBoxBelongsToAWindowOnScreen()
+{
+    QFETCH(QString, filters);
+    QFETCH(QString, owner);
+    if (filters != "never opened") {
+        QWidget *opened = OpenFiltersWindow(window_.get());
+        QVERIFY(opened != nullptr);
+        if (filters == "minimized") {
+            opened->showMinimized();
+            QTRY_VERIFY(opened->isMinimized());
+        } else if (filters == "hidden") {
+            opened->hide();
+        }
+    }
+    QPointer<QWidget> ownerSeen;
+    bool ownerOnScreen = false;
+    ModalAnswerer answerer([&](QMessageBox *box) {
+        ownerSeen = box->parentWidget();
+        ownerOnScreen = ownerSeen != nullptr && ownerSeen->isVisible() && !ownerSeen->isMinimized();
+        box->reject();
+    });
+    QTest::mouseClick(Find<QPushButton>("CmdEsci"), Qt::LeftButton);
+    QVERIFY(answerer.Seen().shown);
+    QVERIFY(ownerSeen != nullptr);
+    QCOMPARE(ownerSeen->objectName(), owner);
+    QVERIFY2(ownerOnScreen, qPrintable(ownerSeen->objectName()));
+    QVERIFY(window_->isVisible());
 }
 
 void tst_FrmEclisse::closeBoxEndsWithoutAsking()

@@ -24,10 +24,10 @@
 //                         fixed size
 //   open-filters          presses "Se hai più filtri....."; the window is shown
 //   exit                  presses "Esci"; the box is shown, and the log says
-//                         which window it is transient for and where its
-//                         OK button lies in it
+//                         where its OK button lies in it (the test clicks it
+//                         from outside, as the user does)
 //   active:WIN            WIN is the active window
-//   press:BUTTON          presses one of the box's buttons, ok or cancel
+//   cancel                presses the box's Cancel button
 //   stuck-reader          (Wayland) prepares a read of the connection and
 //                         never does it, as Qt's event thread can leave one
 //                         behind when the program ends while that thread is

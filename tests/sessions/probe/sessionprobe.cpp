@@ -57,6 +57,18 @@ bool Exposed(const QWidget *window)
            window->windowHandle()->isExposed();
 }
 
+// Presses a button of the main window from the event queue: the exit box
+// runs an event loop of its own, from inside which the probe goes on.
+void PressLater(const QWidget *main, const QString &name)
+{
+    if (main == nullptr) {
+        return;
+    }
+    if (auto *button = main->findChild<QAbstractButton *>(name)) {
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+}
+
 // How many of Qt's Wayland reader threads there are, and how many of them
 // wait (in a futex: a condition or a mutex) rather than poll the socket or
 // run. Read from the kernel's view of each thread of this process.
@@ -223,11 +235,8 @@ bool SessionProbe::Run(const QStringList &step)
         return done(QString());
     }
     if (kind == QStringLiteral("open-filters")) {
-        QWidget *main = Window(QStringLiteral("main"));
-        if (firstTry && main != nullptr) {
-            if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("Command2"))) {
-                button->click();
-            }
+        if (firstTry) {
+            PressLater(Window(QStringLiteral("main")), QStringLiteral("Command2"));
         }
         if (!Exposed(Window(QStringLiteral("filters")))) {
             return false;
@@ -235,43 +244,23 @@ bool SessionProbe::Run(const QStringList &step)
         return done(QString());
     }
     if (kind == QStringLiteral("exit")) {
-        QWidget *main = Window(QStringLiteral("main"));
-        if (firstTry && main != nullptr) {
-            if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("CmdEsci"))) {
-                // The box runs its own event loop: pressed from the event
-                // queue, so that this step can watch it from inside.
-                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
-            }
+        if (firstTry) {
+            PressLater(Window(QStringLiteral("main")), QStringLiteral("CmdEsci"));
         }
         QWidget *box = Window(QStringLiteral("box"));
         if (!Exposed(box)) {
             return false;
         }
-        const QWindow *parent = box->windowHandle()->transientParent();
-        QString parentName = QStringLiteral("none");
-        for (const QString &name : {QStringLiteral("main"), QStringLiteral("filters")}) {
-            const QWidget *candidate = Window(name);
-            if (parent != nullptr && candidate != nullptr && candidate->windowHandle() == parent) {
-                parentName = name;
-            }
-        }
         const QWidget *ok = static_cast<QMessageBox *>(box)->button(QMessageBox::Ok);
         const QPoint okCentre = ok->mapTo(box, ok->rect().center());
-        return done(QStringLiteral("transient=%1 modality=%2 ok=%3,%4")
-                        .arg(parentName)
-                        .arg(box->windowModality() == Qt::ApplicationModal ? QStringLiteral("application")
-                                                                           : QStringLiteral("window"))
-                        .arg(okCentre.x())
-                        .arg(okCentre.y()));
+        return done(QStringLiteral("ok=%1,%2").arg(okCentre.x()).arg(okCentre.y()));
     }
-    if (kind == QStringLiteral("press") && step.size() == 2) {
+    if (kind == QStringLiteral("cancel")) {
         auto *box = qobject_cast<QMessageBox *>(Window(QStringLiteral("box")));
         if (box == nullptr) {
             Fail(full, QStringLiteral("no box is shown"));
         }
-        QAbstractButton *button =
-            box->button(step.at(1) == QStringLiteral("ok") ? QMessageBox::Ok : QMessageBox::Cancel);
-        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(box->button(QMessageBox::Cancel), &QAbstractButton::click, Qt::QueuedConnection);
         return done(QString());
     }
     if (kind == QStringLiteral("quit")) {

@@ -7,15 +7,19 @@
 #   . session.sh BUILD_DIR
 # shellcheck shell=bash
 
-build="$(cd "$1" && pwd)"
-picturecheck="${build}/tests/wayland/picturecheck"
+# As in check-session.sh: unset variables and failures inside pipelines are
+# errors; a failed check is recorded by fail() instead of ending the test.
+set -uo pipefail
+
+build="$(cd "$1" && pwd)" || exit 1
+picturecheck="${build}/tests/sessions/picturecheck"
 program="${build}/app/winombrafot"
-plugins="${build}/tests/wayland/plugins"
+plugins="${build}/tests/sessions/plugins"
 wait_limit="${OMBRAFOT_SESSION_WAIT:-30}"
 
-work="$(mktemp -d)"
+work="$(mktemp -d)" || exit 1
 runtime="${work}/runtime"
-mkdir -m 0700 "$runtime"
+mkdir -m 0700 "$runtime" || exit 1
 export XDG_RUNTIME_DIR="$runtime"
 unset WAYLAND_DISPLAY DISPLAY QT_QPA_PLATFORM
 started=()

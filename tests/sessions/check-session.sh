@@ -18,6 +18,11 @@
 #   mutter-focus    window minimized and shown again by its button
 #   weston-teardown the program ends on Wayland when Qt's teardown of the
 #                   connection would wait forever
+# No errexit (-e), on purpose: a scenario goes on after a failed check, so
+# that one run reports every difference and keeps every picture. A check
+# records its failure with fail(), which sets $status, the script's exit
+# code; a step whose failure leaves nothing to check returns at once
+# (|| return), and the servers are stopped on every way out (session.sh).
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -39,16 +44,17 @@ weston_picture() {
         fail "with X11 and Wayland both there, the program did not start on X11: $(logged shown)"
     local x11="${session}/x11.png"
     # The program as users start it (its own start-up, fonts read ahead
-    # included) draws the picture the README shows, made from the window
-    # alone; all but the ISO box (280, 72, 65 x 33), which has the focus
-    # there and not here, where no window manager activates the window.
+    # included) draws the window as it is rendered alone (golden/main.png,
+    # made by tests/ui/screenshot, as the README's picture is); all but the
+    # ISO box (280, 72, 65 x 33), which has the focus there and not here,
+    # where no window manager activates the window.
     [ -f "$x11" ] || return
-    local readme="${here}/../../docs/screenshot-main.png" rect
+    local golden="${here}/golden/main.png" rect
     for rect in "0 0 ${main_w} 72" "0 105 ${main_w} $((main_h - 105))" "0 72 280 33" "345 72 $((main_w - 345)) 33"; do
         # shellcheck disable=SC2086
         set -- $rect
-        "$picturecheck" same "$x11" "$1" "$2" "$readme" "$1" "$2" "$3" "$4" ||
-            fail "the program started on X11 differs from docs/screenshot-main.png in ${3} x ${4} at (${1}, ${2})"
+        "$picturecheck" same "$x11" "$1" "$2" "$golden" "$1" "$2" "$3" "$4" ||
+            fail "the program started on X11 differs from golden/main.png in ${3} x ${4} at (${1}, ${2})"
     done
 
     # Asked for, it starts on Wayland, and looks the same there.
@@ -71,7 +77,7 @@ weston_states() {
     steps+=" set:filters:fullscreen seen:filters:fullscreen frames:filters set:filters:normal settle:filters"
     steps+=" set:filters:maximized seen:filters:maximized set:filters:normal settle:filters frames:filters"
     steps+=" grab:filters:filters request:filters-after"
-    steps+=" exit set:box:maximized seen:box:maximized set:box:normal settle:box frames:box press:cancel quit"
+    steps+=" exit set:box:maximized seen:box:maximized set:box:normal settle:box frames:box cancel quit"
     start_program wayland "$steps"
     serve before weston_shot "${work}/before.png"
     serve fullscreen weston_shot "${work}/fullscreen.png"
@@ -257,7 +263,7 @@ mutter-focus)
     ;;
 mutter-maximize)
     start_xvfb 1024x768 && start_mutter nested || exit 1
-    start_program wayland "shown set:main:maximized seen:main:maximized set:main:normal settle:main open-filters set:filters:fullscreen seen:filters:fullscreen set:filters:normal settle:filters exit set:box:maximized seen:box:maximized set:box:normal settle:box press:cancel quit"
+    start_program wayland "shown set:main:maximized seen:main:maximized set:main:normal settle:main open-filters set:filters:fullscreen seen:filters:fullscreen set:filters:normal settle:filters exit set:box:maximized seen:box:maximized set:box:normal settle:box cancel quit"
     finish_program 0
     ;;
 *)

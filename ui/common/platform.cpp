@@ -1,0 +1,10 @@
+#include "platform.h"
+
+#include <QGuiApplication>
+#include <QLatin1String>
+
+namespace ombrafot {
+
+bool RunsOnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+}  // namespace ombrafot
