@@ -31,6 +31,10 @@
 #include <memory>
 
 #ifdef Q_OS_WIN
+// SendInput, for the key messages of the system itself.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 
