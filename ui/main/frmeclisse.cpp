@@ -11,6 +11,7 @@
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "fixedwindowguard.h"
+#include "keypaddecimalkey.h"
 #include "numbertext.h"
 #include "validation.h"
 
@@ -77,6 +78,10 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     LabelsBeneath(this);
     LabelsBeneath(ui->FrameFiltro);
     LabelsBeneath(ui->Frame6);
+
+    for (QLineEdit *box : {ui->TxtISO, ui->TxtF, ui->TxtX}) {
+        KeypadDecimalKey::Install(box);
+    }
 
     connect(ui->TxtISO, &QLineEdit::textChanged, this, &FrmEclisse::TxtISO_Change);
     connect(ui->TxtF, &QLineEdit::textChanged, this, &FrmEclisse::TxtF_Change);
