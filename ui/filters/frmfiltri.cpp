@@ -20,6 +20,7 @@
 #include "coretext.h"
 #include "fixedwindowguard.h"
 #include "filters.h"
+#include "keypaddecimalkey.h"
 #include "validation.h"
 
 namespace ombrafot {
@@ -55,6 +56,9 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kWindowFlags), ui(std::m
     Frame1 = {ui->Frame1_0, ui->Frame1_1, ui->Frame1_2, ui->Frame1_3,
               ui->Frame1_4, ui->Frame1_5, ui->Frame1_6, ui->Frame1_7};
     TxtFi = {ui->TxtFi_0, ui->TxtFi_1, ui->TxtFi_2, ui->TxtFi_3, ui->TxtFi_4, ui->TxtFi_5, ui->TxtFi_6, ui->TxtFi_7};
+    for (QLineEdit *box : TxtFi) {
+        KeypadDecimalKey::Install(box);
+    }
     OptFX = {ui->OptFX_0, ui->OptFX_1, ui->OptFX_2, ui->OptFX_3, ui->OptFX_4, ui->OptFX_5, ui->OptFX_6, ui->OptFX_7};
     OptFND = {ui->OptFND_0, ui->OptFND_1, ui->OptFND_2, ui->OptFND_3,
               ui->OptFND_4, ui->OptFND_5, ui->OptFND_6, ui->OptFND_7};

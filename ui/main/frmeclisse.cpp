@@ -16,6 +16,7 @@
 #include "buildsettings.h"
 #include "coretext.h"
 #include "fixedwindowguard.h"
+#include "keypaddecimalkey.h"
 #include "validation.h"
 
 namespace ombrafot {
@@ -85,6 +86,10 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     PutLabelsBeneath(this);
     PutLabelsBeneath(ui->FrameFiltro);
     PutLabelsBeneath(ui->Frame6);
+
+    for (QLineEdit *box : {ui->TxtISO, ui->TxtF, ui->TxtX}) {
+        KeypadDecimalKey::Install(box);
+    }
 
     connect(ui->TxtISO, &QLineEdit::textChanged, this, &FrmEclisse::TxtISO_Change);
     connect(ui->TxtF, &QLineEdit::textChanged, this, &FrmEclisse::TxtF_Change);

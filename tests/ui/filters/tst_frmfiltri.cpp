@@ -23,6 +23,7 @@
 #include "frmfiltri.h"
 #include "controls.h"
 #include "testlocale.h"
+#include "typedkey.h"
 #include "userinput.h"
 
 using ombrafot::FrmFiltri;
@@ -72,6 +73,9 @@ private slots:
     void theTransferUsesTheLastSuccessfulComputation();
     void chiudiHidesAndKeepsEverything();
     void theCloseBoxDestroysTheWindow();
+
+    void theKeypadsDecimalKeyInEveryEntry_data();
+    void theKeypadsDecimalKeyInEveryEntry();
 
 private:
     template <typename T> T *Find(const QString &name) const { return FindControl<T>(window_, name); }
@@ -885,6 +889,69 @@ void tst_FrmFiltri::theCloseBoxDestroysTheWindow()
     Open();
     QCOMPARE(TxtFi(0)->text(), QStringLiteral("100"));
     QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+}
+
+void tst_FrmFiltri::theKeypadsDecimalKeyInEveryEntry_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<TypedKey>("key");
+    // What the key types under Italian and under C or English.
+    QTest::addColumn<QString>("underComma");
+    QTest::addColumn<QString>("underPoint");
+
+    struct KeyCase {
+        const char *sentence;
+        TypedKey key;
+        const char *underComma;
+        const char *underPoint;
+    };
+    // clang-format off
+    const KeyCase keyCases[] = {
+        {"the keypad's decimal key sending a point types the language's separator", KeypadPoint(), ",", "."},
+        {"the keypad's decimal key sending a comma types the language's separator", KeypadComma(), ",", "."},
+        {"the full stop key types a point", FullStop(), ".", "."},
+        {"the comma key types a comma", Comma(), ",", ","},
+    };
+    // clang-format on
+    for (int filter = 0; filter < 8; ++filter) {
+        for (const KeyCase &keyCase : keyCases) {
+            QTest::addRow("in the entry of filter %d %s", filter + 1, keyCase.sentence)
+                << filter << keyCase.key << keyCase.underComma << keyCase.underPoint;
+        }
+    }
+}
+
+void tst_FrmFiltri::theKeypadsDecimalKeyInEveryEntry()
+{
+    QFETCH(int, filter);
+    QFETCH(TypedKey, key);
+    QFETCH(QString, underComma);
+    QFETCH(QString, underPoint);
+
+    // Eight ND filters: 0.3 in this entry, typed with the key, and in the
+    // next one, 0 in the others.
+    QList<FilterSetting> filters(8, FilterSetting{"0", true});
+    filters[(filter + 1) % 8].text = "0.3";
+    SetFilters(filters);
+    QLineEdit *entry = TxtFi(filter);
+    TypeOver(entry, "0");
+    Press(entry, key);
+    QTest::keyClicks(entry, "3");
+    Click(Button("CmdCalcolaFiltro"));
+
+    const QString typed = DecimalPoint() == "," ? underComma : underPoint;
+    QCOMPARE(entry->text(), "0" + typed + "3");
+    if (typed == DecimalPoint()) {
+        QVERIFY(!Label("LblErrore")->isVisible());
+        QCOMPARE(Label("LblXFiltri")->text(), Loc("3.981072"));
+        QCOMPARE(Label("LblNDFiltri")->text(), Loc("0.6"));
+    } else {
+        // The other separator is no number, as typed or pasted: the error,
+        // and the previous results stay.
+        QVERIFY(Label("LblErrore")->isVisible());
+        QCOMPARE(Label("LblXFiltri")->text(), QStringLiteral("1000"));
+        QCOMPARE(Label("LblNDFiltri")->text(), QStringLiteral("3"));
+    }
 }
 
 QTEST_MAIN(tst_FrmFiltri)

@@ -9,8 +9,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,11 +29,20 @@
 #include <limits>
 #include <memory>
 
+#ifdef Q_OS_WIN
+// SendInput, for the key messages of the system itself.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include "appfonts.h"
 #include "controls.h"
 #include "frmeclisse.h"
 #include "modalanswerer.h"
 #include "testlocale.h"
+#include "typedkey.h"
 #include "userinput.h"
 
 using namespace ombrafot::testing;
@@ -89,6 +100,14 @@ private slots:
     void exitBoxBelongsToAWindowOnScreen_data();
     void exitBoxBelongsToAWindowOnScreen();
     void closeBoxEndsWithoutAsking();
+
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
+    void keypadDecimalKeyTypesAsTheKeyboardDoes_data();
+    void keypadDecimalKeyTypesAsTheKeyboardDoes();
+    void pasteKeepsItsSeparator_data();
+    void pasteKeepsItsSeparator();
+    void keypadDecimalKeyOfTheSystem();
 
 private:
     template <typename T> T *Find(const char *name) const
@@ -955,6 +974,202 @@ void tst_FrmEclisse::closeBoxEndsWithoutAsking()
     QVERIFY(!answerer.Seen().shown);
     QVERIFY(!window_->isVisible());
     QVERIFY(filters.isNull() || !filters->isVisible());
+}
+
+void tst_FrmEclisse::keypadDecimalKey_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<TypedKey>("key");
+    QTest::addColumn<QString>("after");
+    // What the key types under Italian and under C or English.
+    QTest::addColumn<QString>("underComma");
+    QTest::addColumn<QString>("underPoint");
+    // With the locale's separator in the box: the time and the density.
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("density");
+    QTest::addColumn<QString>("densityBefore");
+
+    struct Box {
+        const char *name;
+        const char *caption;
+        const char *before;
+        const char *after;
+        const char *result;
+        const char *density;
+        // The density the label keeps through an error: that of the text
+        // typed before the key.
+        const char *densityBefore;
+    };
+    // clang-format off
+    const Box boxes[] = {
+        {"TxtF", "F/", "5", "6", "1/1498 di secondo", "5", "5"},
+        {"TxtISO", "ISO", "12", "5", "1/48 di secondo", "5", "5"},
+        {"TxtX", "the factor", "3", "16", "1/12292080 di secondo", "0.49", "0.47"},
+    };
+    struct Key {
+        const char *sentence;
+        TypedKey key;
+        const char *underComma;
+        const char *underPoint;
+    };
+    const Key keys[] = {
+        {"the keypad's decimal key sending a point types the language's separator", KeypadPoint(), ",", "."},
+        {"the keypad's decimal key sending a comma types the language's separator", KeypadComma(), ",", "."},
+        {"the full stop key types a point", FullStop(), ".", "."},
+        {"the comma key types a comma", Comma(), ",", ","},
+        {"the keypad's minus types a minus", KeypadMinus(), "-", "-"},
+    };
+    // clang-format on
+    for (const Box &box : boxes) {
+        for (const Key &key : keys) {
+            QTest::addRow("in %s %s", box.caption, key.sentence)
+                << box.name << box.before << key.key << box.after << key.underComma << key.underPoint << box.result
+                << Loc(box.density) << Loc(box.densityBefore);
+        }
+    }
+}
+
+void tst_FrmEclisse::keypadDecimalKey()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, before);
+    QFETCH(TypedKey, key);
+    QFETCH(QString, after);
+    QFETCH(QString, underComma);
+    QFETCH(QString, underPoint);
+    QFETCH(QString, result);
+    QFETCH(QString, density);
+    QFETCH(QString, densityBefore);
+
+    QLineEdit *edit = Box(box.toLatin1().constData());
+    RetypeKeyByKey(edit, before);
+    Press(edit, key);
+    QTest::keyClicks(edit, after);
+
+    const QString typed = DecimalPoint() == "," ? underComma : underPoint;
+    QCOMPARE(edit->text(), before + typed + after);
+    if (typed == DecimalPoint()) {
+        QVERIFY(!ErrorShown());
+        QCOMPARE(Result(), result);
+        QCOMPARE(Label("LblND")->text(), density);
+    } else {
+        // "5.6" is no number under Italian, nor "5,6" under C: as typed or
+        // pasted, so with the main keyboard.
+        QVERIFY(ErrorShown());
+        QCOMPARE(Result(), QString());
+        QCOMPARE(Label("LblND")->text(), densityBefore);
+    }
+}
+
+void tst_FrmEclisse::keypadDecimalKeyTypesAsTheKeyboardDoes_data()
+{
+    QTest::addColumn<TypedKey>("key");
+    // clang-format off
+    QTest::addRow("the keypad's decimal key sending a point") << KeypadPoint();
+    QTest::addRow("the keypad's decimal key sending a comma") << KeypadComma();
+    // clang-format on
+}
+
+void tst_FrmEclisse::keypadDecimalKeyTypesAsTheKeyboardDoes()
+{
+    QFETCH(TypedKey, key);
+    // The main keyboard's key that types the language's separator.
+    const TypedKey separatorKey = DecimalPoint() == "," ? Comma() : FullStop();
+
+    // In a window as it opens, "106" typed into F/, the "0" selected, then
+    // the key, undo and redo: what the box emits, and the time each change
+    // leaves shown, at each signal.
+    auto session = [this](const TypedKey &typed) {
+        window_ = std::make_unique<ombrafot::FrmEclisse>();
+        window_->show();
+        if (!QTest::qWaitForWindowActive(window_.get())) {
+            return QStringList{"the window did not become active"};
+        }
+        QLineEdit *edit = Box("TxtF");
+        RetypeKeyByKey(edit, "106");
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+        QStringList seen;
+        QObject context;
+        connect(edit, &QLineEdit::textChanged, &context,
+                [&seen, this](const QString &text) { seen << "textChanged " + text + " -> " + Result(); });
+        connect(edit, &QLineEdit::textEdited, &context, [&seen](const QString &text) { seen << "textEdited " + text; });
+        connect(edit, &QLineEdit::cursorPositionChanged, &context,
+                [&seen](int from, int to) { seen << QString("cursorPositionChanged %1 %2").arg(from).arg(to); });
+        connect(edit, &QLineEdit::selectionChanged, &context, [&seen] { seen << "selectionChanged"; });
+        Press(edit, typed);
+        seen << "shown " + edit->text() + " " + Result();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        seen << "undone " + edit->text() + " " + Result();
+        QTest::keySequence(edit, QKeySequence::Redo);
+        seen << "redone " + edit->text() + " " + Result();
+        return seen;
+    };
+
+    const QStringList typedSession = session(separatorKey);
+    const QStringList keypadSession = session(key);
+    QCOMPARE(keypadSession.join('\n'), typedSession.join('\n'));
+    QVERIFY2(keypadSession.contains("shown " + Loc("1.6") + " 1/18359 di secondo"),
+             qPrintable(keypadSession.join('\n')));
+    QVERIFY2(keypadSession.contains("undone 106 1/4 di secondo"), qPrintable(keypadSession.join('\n')));
+    QVERIFY2(keypadSession.contains("redone " + Loc("1.6") + " 1/18359 di secondo"),
+             qPrintable(keypadSession.join('\n')));
+    QVERIFY2(keypadSession.contains("textEdited " + Loc("1.6")), qPrintable(keypadSession.join('\n')));
+}
+
+void tst_FrmEclisse::pasteKeepsItsSeparator_data()
+{
+    QTest::addColumn<QString>("pasted");
+    // clang-format off
+    QTest::addRow("a pasted point stays a point") << "5.6";
+    QTest::addRow("a pasted comma stays a comma") << "5,6";
+    // clang-format on
+}
+
+void tst_FrmEclisse::pasteKeepsItsSeparator()
+{
+    QFETCH(QString, pasted);
+    QLineEdit *edit = Box("TxtF");
+    QApplication::clipboard()->setText(pasted);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), pasted);
+    const bool number = pasted.contains(DecimalPoint());
+    QCOMPARE(ErrorShown(), !number);
+    QCOMPARE(Result(), number ? QString("1/1498 di secondo") : QString());
+}
+
+void tst_FrmEclisse::keypadDecimalKeyOfTheSystem()
+{
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() != "windows") {
+        QSKIP("only the windows platform turns the system's key messages into Qt's key events");
+    }
+    // The keypad's decimal key as Windows sends it: VK_DECIMAL with the
+    // keypad's scan code, through the layout in use; Qt's key mapper makes
+    // it a key press with the keypad modifier and the layout's character.
+    QLineEdit *edit = Box("TxtF");
+    RetypeKeyByKey(edit, "5");
+    QTRY_VERIFY(edit->hasFocus() && QGuiApplication::focusWindow() == window_->windowHandle());
+    INPUT keys[2] = {};
+    for (INPUT &input : keys) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = VK_DECIMAL;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_DECIMAL, MAPVK_VK_TO_VSC));
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    QCOMPARE(SendInput(2, keys, sizeof(INPUT)), UINT(2));
+    QTRY_COMPARE(edit->text(), "5" + DecimalPoint());
+    QTest::keyClicks(edit, "6");
+    QCOMPARE(edit->text(), Loc("5.6"));
+    QVERIFY(!ErrorShown());
+    QCOMPARE(Result(), QString("1/1498 di secondo"));
+#else
+    QSKIP("this sends Windows' own key messages; elsewhere the keys come from the display server");
+#endif
 }
 
 QTEST_MAIN(tst_FrmEclisse)
