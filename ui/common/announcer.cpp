@@ -43,6 +43,11 @@ void Announcer::Settle()
     Message();
 }
 
+bool Announcer::Shown(const Result &result) const
+{
+    return result.label != nullptr && result.label->isVisibleTo(Window()) && !result.label->text().isEmpty();
+}
+
 // What is to be said now, and from now on taken as heard.
 QString Announcer::Message()
 {
@@ -58,15 +63,18 @@ QString Announcer::Message()
             parts << error->text();
         }
         errorSpoken = true;
-        // Once the error is gone, the results are news again.
+        // The results the error emptied (the time) are news once it goes,
+        // even the same as before; the others only if they change.
         for (Result &result : results) {
-            result.spoken.clear();
+            if (!Shown(result)) {
+                result.spoken.clear();
+            }
         }
         return parts.join(QStringLiteral(". "));
     }
     errorSpoken = false;
     for (Result &result : results) {
-        if (result.label == nullptr || !result.label->isVisibleTo(Window()) || result.label->text().isEmpty()) {
+        if (!Shown(result)) {
             // A result out of sight is news when it comes back.
             result.spoken.clear();
             continue;

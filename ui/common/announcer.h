@@ -77,6 +77,7 @@ private:
 
     void Speak();
     QString Message();
+    bool Shown(const Result &result) const;
 
     QTimer timer;
     QList<Result> results;
