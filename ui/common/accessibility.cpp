@@ -303,6 +303,15 @@ QAccessibleInterface *Interface(const QString &key, QObject *object)
 
 void InstallAccessibility() { QAccessible::installFactory(Interface); }
 
+void KeepAccessibilityOn()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+#endif
+}
+
 AccessibleGroup::AccessibleGroup(QLabel *caption, const QList<QAbstractButton *> &buttons)
     : QObject(caption->parent()), caption(caption)
 {
