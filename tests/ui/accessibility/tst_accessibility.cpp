@@ -42,6 +42,8 @@ struct Heard {
     QAccessible::Event type;
     QString name;
     bool announcement;
+    QString className;
+    QString value;
 };
 
 std::vector<Heard> &Events()
@@ -54,9 +56,19 @@ void Record(QAccessibleEvent *event)
 {
     QObject *object = event->object();
     QAccessibleInterface *iface = event->accessibleInterface();
-    Events().push_back({object != nullptr ? object->objectName() : QString(), event->type(),
-                        iface != nullptr ? iface->text(QAccessible::Name) : QString(),
-                        qobject_cast<ombrafot::Announcer *>(object) != nullptr});
+    QString name = iface != nullptr ? iface->text(QAccessible::Name) : QString();
+    const bool announcement =
+        qobject_cast<ombrafot::Announcer *>(object) != nullptr || qobject_cast<ombrafot::AnnouncementText *>(object);
+    if (qobject_cast<ombrafot::Announcer *>(object) != nullptr && iface != nullptr && iface->childCount() == 1) {
+        // Orca speaks a notification's label.
+        name = iface->child(0)->text(QAccessible::Name);
+    }
+    QString value;
+    if (event->type() == QAccessible::ValueChanged) {
+        value = static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
+    }
+    Events().push_back({object != nullptr ? object->objectName() : QString(), event->type(), name, announcement,
+                        object != nullptr ? QString::fromLatin1(object->metaObject()->className()) : QString(), value});
 }
 
 // What Orca speaks as notifications: each time an announcer comes into
@@ -65,7 +77,7 @@ QStringList Announced()
 {
     QStringList spoken;
     for (const Heard &heard : Events()) {
-        if (heard.announcement && heard.type == QAccessible::ObjectShow) {
+        if (heard.className == u"ombrafot::Announcer" && heard.type == QAccessible::ObjectShow) {
             spoken << heard.name;
         }
     }
@@ -506,25 +518,56 @@ void tst_Accessibility::theAnnouncerIsAHiddenNotification()
     for (int i = 0; i < window->childCount(); ++i) {
         QVERIFY(window->child(i) != iface);
     }
+    // The text is the one label inside, which Orca speaks after "notifica",
+    // shows in braille and keeps; a name of the notification's own would be
+    // spoken before it.
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface *label = iface->child(0);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QCOMPARE(label->parent(), iface);
+    QCOMPARE(iface->indexOfChild(label), 0);
+    QVERIFY(iface->text(QAccessible::Name).isEmpty());
 
     auto *iso = FindControl<QLineEdit>(main, QStringLiteral("TxtISO"));
     iso->setFocus();
     iso->selectAll();
     QTest::keyClicks(iso, QStringLiteral("200"));
     QTRY_VERIFY(!announcer->Waiting());
-    // Hidden, renamed, shown: the showing is what Orca speaks, with the name
-    // it reads then.
-    QList<QAccessible::Event> sent;
+    // Hidden, its label renamed, shown: the notification's showing is what
+    // Orca speaks, with the label it holds then, itself showing.
+    QStringList sent;
     for (const Heard &heard : Events()) {
         if (heard.announcement) {
-            sent << heard.type;
+            sent << QStringLiteral("%1 %2").arg(heard.className).arg(int(heard.type), 0, 16);
         }
     }
-    QCOMPARE(sent,
-             (QList<QAccessible::Event>{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Tempo di esposizione: 1/776 di secondo"));
+    const auto entry = [](const char *className, QAccessible::Event type) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(className)).arg(int(type), 0, 16);
+    };
+    QCOMPARE(sent, (QStringList{entry("ombrafot::Announcer", QAccessible::ObjectHide),
+                                entry("ombrafot::AnnouncementText", QAccessible::ObjectHide),
+                                entry("ombrafot::AnnouncementText", QAccessible::NameChanged),
+                                entry("ombrafot::AnnouncementText", QAccessible::ObjectShow),
+                                entry("ombrafot::Announcer", QAccessible::ObjectShow)}));
+    QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Tempo di esposizione: 1/776 di secondo"));
     QVERIFY(!iface->state().invisible);
+    QVERIFY(!label->state().invisible);
     QVERIFY(!iface->state().disabled);
+
+    // On Windows the text also goes out as a value change of the window,
+    // which Qt 6.4's UI Automation raises as a notification; elsewhere Qt
+    // would only log it as a change without a value.
+    QStringList values;
+    for (const Heard &heard : Events()) {
+        if (heard.type == QAccessible::ValueChanged && heard.object == main->objectName()) {
+            values << heard.value;
+        }
+    }
+#ifdef Q_OS_WIN
+    QCOMPARE(values, QStringList{QStringLiteral("Tempo di esposizione: 1/776 di secondo")});
+#else
+    QCOMPARE(values, QStringList());
+#endif
 }
 
 void tst_Accessibility::textBoxesReportOneRunOverTheirText_data()

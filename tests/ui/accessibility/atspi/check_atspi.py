@@ -176,8 +176,11 @@ def main():
         heard.append((event.source.get_name(), event.type))
 
     def on_showing(event):
-        if event.detail1 and event.source.get_role_name() == "notification":
-            notified.append(event.source.get_name())
+        # Orca speaks the labels inside a notification that comes into view.
+        source = event.source
+        if event.detail1 and source.get_role_name() == "notification":
+            labels = [source.get_child_at_index(i) for i in range(source.get_child_count())]
+            notified.append(" ".join(label.get_name() for label in labels if label is not None and showing(label)))
 
     listener = Atspi.EventListener.new(on_name)
     listener.register("object:property-change:accessible-name")
