@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "announcer.h"
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "coretext.h"
@@ -90,12 +91,20 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kWindowFlags), ui(std::m
         kindGroups_[i]->addButton(OptFND[i]);
     }
 
+    // For a screen reader: the results once asked for, the frames in use.
+    announcer_ = new Announcer(this);
+    announcer_->Watch(ui->LblXFiltri, QStringLiteral("Fattore di esposizione"));
+    announcer_->Watch(ui->LblNDFiltri, QStringLiteral("Fattore ND"));
+    announcer_->WatchError(ui->LblErrore);
+
     connect(ui->ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
     connect(ui->CmdCalcolaFiltro, &QPushButton::clicked, this, &FrmFiltri::CmdCalcolaFiltro_Click);
     connect(ui->CmdTrasferisci, &QPushButton::clicked, this, &FrmFiltri::CmdTrasferisci_Click);
     connect(ui->CmdEsci, &QPushButton::clicked, this, &FrmFiltri::CmdEsci_Click);
 
     Form_Load();
+    // The first results are read with the window.
+    announcer_->Settle();
     TxtFi[0]->setFocus();
 }
 
@@ -128,6 +137,7 @@ void FrmFiltri::ScrNumFiltri_Change()
 {
     NumFiltri = static_cast<std::int16_t>(ui->ScrNumFiltri->value());
     MostraFrame();
+    announcer_->Say(QStringLiteral("Filtri in uso: %1, fino al %2").arg(NumFiltri).arg(Frame1[NumFiltri - 1]->title()));
 }
 
 void FrmFiltri::CmdCalcolaFiltro_Click()
@@ -138,6 +148,7 @@ void FrmFiltri::CmdCalcolaFiltro_Click()
     } else {
         ui->LblErrore->show();
     }
+    announcer_->Requested();
 }
 
 void FrmFiltri::CmdTrasferisci_Click()

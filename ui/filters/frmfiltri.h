@@ -31,6 +31,8 @@ QT_END_NAMESPACE
 
 namespace ombrafot {
 
+class Announcer;
+
 class FrmFiltri : public QDialog {
     Q_OBJECT
 
@@ -73,6 +75,9 @@ private:
     std::array<QRadioButton *, kFilterCount> OptFX{};
     std::array<QRadioButton *, kFilterCount> OptFND{};
     std::array<QButtonGroup *, kFilterCount> kindGroups_{};
+
+    // Speaks the results to a screen reader.
+    Announcer *announcer_ = nullptr;
 
     std::int16_t NumFiltri = 0;
     float ProdottoX = 0.0F;

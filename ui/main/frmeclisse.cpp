@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "accessibility.h"
+#include "announcer.h"
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "coretext.h"
@@ -86,6 +88,19 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     PutLabelsBeneath(this);
     PutLabelsBeneath(ui->FrameFiltro);
     PutLabelsBeneath(ui->Frame6);
+    // Covered, it is not shown either, so that a screen reader does not
+    // read it as shown; nothing on screen changes.
+    ui->LblNessunFiltro->setHidden(ui->FrameFiltro->isVisibleTo(this));
+
+    // For a screen reader: the phases under their captions, and the results
+    // spoken once the user pauses.
+    new AccessibleGroup(ui->Label4, {ui->OptEclParA, ui->OptEclParB});
+    new AccessibleGroup(ui->Label8, {ui->OptProt, ui->OptCromosf, ui->OptBaily, ui->OptRing, ui->OptCoronaInterna,
+                                     ui->OptCoronaEsterna});
+    announcer_ = new Announcer(this);
+    announcer_->Watch(ui->LblND, QStringLiteral("ND del filtro"));
+    announcer_->Watch(ui->lblRisultato, QStringLiteral("Tempo di esposizione"));
+    announcer_->WatchError(ui->LblErrore);
 
     for (QLineEdit *box : {ui->TxtISO, ui->TxtF, ui->TxtX}) {
         KeypadDecimalKey::Install(box);
@@ -107,6 +122,8 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
     ui->TxtISO->setFocus();
     Form_Load();
+    // The first results are read with the window.
+    announcer_->Settle();
 }
 
 FrmEclisse::~FrmEclisse() = default;
@@ -201,6 +218,8 @@ void FrmEclisse::FrmFiltri_DataTransferred(const QString &density, const QString
     // and the label keeps the one-decimal density.
     ui->LblND->setText(density);
     ui->TxtX->setText(factor);
+    announcer_->Say(QStringLiteral("Fattore di esposizione in X: ") + ui->TxtX->text());
+    announcer_->Requested();
 }
 
 void FrmEclisse::CmdEsci_Click()
@@ -240,6 +259,7 @@ void FrmEclisse::ChoosePhase(Phase phase)
     const bool valid = Check();
     CostanteFase = info.constant;
     ui->FrameFiltro->setVisible(info.usesFilter);
+    ui->LblNessunFiltro->setVisible(!info.usesFilter);
     ui->LblFiltroSolare->setVisible(info.usesFilter);
     if (!valid) {
         Errore();
@@ -280,6 +300,7 @@ void FrmEclisse::CalcolaTempo()
     }
     TempoEsposizione = exposure->time;
     ui->lblRisultato->setText(FromCore(exposure->text));
+    announcer_->Changed();
 }
 
 void FrmEclisse::CalcolaFiltroXND()
@@ -295,6 +316,7 @@ void FrmEclisse::Errore()
 {
     ui->LblErrore->show();
     ui->lblRisultato->setText(QString());
+    announcer_->Changed();
 }
 
 bool FrmEclisse::Check()

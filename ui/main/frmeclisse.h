@@ -30,6 +30,8 @@ QT_END_NAMESPACE
 
 namespace ombrafot {
 
+class Announcer;
+
 class FrmEclisse : public QWidget {
     Q_OBJECT
 
@@ -76,6 +78,9 @@ private:
     double CostanteFase = 0;
     QString TestoX;
     float TempoEsposizione = 0;
+
+    // Speaks the results to a screen reader.
+    Announcer *announcer_ = nullptr;
 
     // Created on first use; its close box destroys it, its buttons hide it.
     QPointer<FrmFiltri> filtersWindow_;
