@@ -11,10 +11,10 @@
 #   4. runs the tests under Wine, under the C and the Italian locale, each in
 #      a Wine prefix of its own, the window tests also on the real windows
 #      platform on a virtual X server with a window manager;
-#   5. makes the ZIP with CPack.
+#   5. makes the ZIP and the installer (an MSI, built with wixl) with CPack.
 #
-# The last line printed is the ZIP's path. The ZIP is made even when tests
-# fail, and the exit status is then CTest's.
+# The last two lines printed are the ZIP's path and the MSI's. Both are made
+# even when tests fail, and the exit status is then CTest's.
 #
 # OMBRAFOT_WINDOWS_BUILD_DIR: the build folder (default ./build-windows);
 # OMBRAFOT_JOBS: parallel jobs (default: every core); CI=true turns
@@ -189,14 +189,20 @@ say "built in $((SECONDS - start)) s"
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" >&2 || status=$?
 
-# --- 5. The ZIP ----------------------------------------------------------------------------
+# --- 5. The ZIP and the installer -------------------------------------------------------
 
-(cd "$build" && cpack -G ZIP >"${build}/cpack.log" 2>&1) || { cat "${build}/cpack.log" >&2; exit 1; }
-zip="$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "${build}/cpack.log" | tail -n1)"
-[ -n "$zip" ] && [ -f "$zip" ] || { say "CPack made no ${zip}"; cat "${build}/cpack.log" >&2; exit 1; }
+# Both from the same install rules: cpack stages them once for each package.
+(cd "$build" && cpack -G "ZIP;External" >"${build}/cpack.log" 2>&1) || { cat "${build}/cpack.log" >&2; exit 1; }
+made() { sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "${build}/cpack.log" | grep "\.$1\$" | tail -n1; }
+zip="$(made zip)"
+msi="$(made msi)"
+for package in "$zip" "$msi"; do
+    [ -n "$package" ] && [ -f "$package" ] || { say "CPack made no ZIP or no MSI"; cat "${build}/cpack.log" >&2; exit 1; }
+done
 if [ "$status" -ne 0 ]; then
-    say "some tests failed under Wine (see above); the ZIP was made all the same"
+    say "some tests failed under Wine (see above); the ZIP and the MSI were made all the same"
 fi
 say "done in $((SECONDS - start)) s"
 echo "$zip"
+echo "$msi"
 exit "$status"
