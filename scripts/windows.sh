@@ -16,10 +16,21 @@
 # The last two lines printed are the ZIP's path and the MSI's. Both are made
 # even when tests fail, and the exit status is then CTest's.
 #
+# With --build-only it stops after step 3 (benchmarks/wine/startup-wine.sh
+# uses that), printing nothing.
+#
 # OMBRAFOT_WINDOWS_BUILD_DIR: the build folder (default ./build-windows);
 # OMBRAFOT_JOBS: parallel jobs (default: every core); CI=true turns
 # warnings into errors as in the Linux build.
 set -euo pipefail
+
+build_only=""
+if [ "${1:-}" = "--build-only" ]; then
+    build_only=1
+elif [ $# -gt 0 ]; then
+    echo "usage: $0 [--build-only]" >&2
+    exit 2
+fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_WINDOWS_BUILD_DIR:-${root}/build-windows}"
@@ -183,6 +194,9 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DOMBRAFOT_BUILD_BENCHMARKS=OFF >&2
 cmake --build "$build" --parallel "$jobs" >&2
 say "built in $((SECONDS - start)) s"
+if [ -n "$build_only" ]; then
+    exit 0
+fi
 
 # --- 4. The tests under Wine -----------------------------------------------------------
 
