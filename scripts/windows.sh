@@ -17,7 +17,7 @@
 # even when tests fail, and the exit status is then CTest's.
 #
 # With --build-only it stops after step 3 (benchmarks/wine/startup-wine.sh
-# uses that), printing nothing.
+# uses that), with nothing on standard output.
 #
 # OMBRAFOT_WINDOWS_BUILD_DIR: the build folder (default ./build-windows);
 # OMBRAFOT_JOBS: parallel jobs (default: every core); CI=true turns
@@ -207,7 +207,7 @@ ctest --test-dir "$build" --output-on-failure --parallel "$jobs" >&2 || status=$
 
 # Both from the same install rules: cpack stages them once for each package.
 (cd "$build" && cpack -G "ZIP;External" >"${build}/cpack.log" 2>&1) || { cat "${build}/cpack.log" >&2; exit 1; }
-made() { sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "${build}/cpack.log" | grep "\.$1\$" | tail -n1; }
+made() { sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "${build}/cpack.log" | { grep "\.$1\$" || true; } | tail -n1; }
 zip="$(made zip)"
 msi="$(made msi)"
 for package in "$zip" "$msi"; do
