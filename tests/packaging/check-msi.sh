@@ -186,8 +186,8 @@ entry_value() {
 # Wine 8's msi puts it (its ProgramMenuFolder ignores ALLUSERS).
 shortcuts() {
     find "${drive_c}/ProgramData/Microsoft/Windows/Start Menu/Programs" \
-        "${drive_c}/users/${USER:-root}/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" \
-        -name 'Win Ombrafot.lnk' 2>/dev/null
+        "${drive_c}/users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs \
+        -maxdepth 1 -name 'Win Ombrafot.lnk' 2>/dev/null
 }
 
 # The files the MSI installs, as a sorted list relative to the program's folder.
