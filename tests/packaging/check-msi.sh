@@ -338,7 +338,8 @@ uninstall)
     [ -n "$uninstall" ] || fail "the uninstall entry names no uninstaller"
     # What "Uninstall" in the list of installed programs runs, silently.
     read -r -a command <<<"${uninstall}"
-    if ! timeout 300 wine "${command[@]}" /qn </dev/null >/dev/null 2>&1; then
+    if ! timeout 300 wine "${command[@]}" /qn /l* "Z:${work}/uninstall.log" </dev/null >/dev/null 2>&1; then
+        iconv -f UTF-16LE -t UTF-8 "${work}/uninstall.log" 2>/dev/null | tail -n 30 >&2
         fail "the uninstaller (${uninstall} /qn) failed"
     fi
     snapshot "${work}/after"
