@@ -50,9 +50,21 @@ endforeach()
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/OmbrafotPlaceholders.cmake")
 
 if(WIN32)
-    # One folder, winombrafot-<version>-win64, that runs where it is unpacked.
-    set(CPACK_GENERATOR "ZIP")
+    # One folder, winombrafot-<version>-win64, that runs where it is unpacked;
+    # and the installer, winombrafot-<version>-win64.msi, of the same files
+    # (packaging/windows/msi.cmake, run by cpack on the files it staged).
+    set(CPACK_GENERATOR "ZIP;External")
     set(CPACK_PACKAGE_FILE_NAME "winombrafot-${PROJECT_VERSION}-win64")
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT "${PROJECT_SOURCE_DIR}/packaging/windows/msi.cmake")
+    find_program(OMBRAFOT_WIXL wixl)
+    find_program(OMBRAFOT_WIXL_HEAT wixl-heat)
+    set(CPACK_OMBRAFOT_WIXL "${OMBRAFOT_WIXL}")
+    set(CPACK_OMBRAFOT_WIXL_HEAT "${OMBRAFOT_WIXL_HEAT}")
+    set(CPACK_OMBRAFOT_MSI_SOURCE "${PROJECT_SOURCE_DIR}/packaging/windows/winombrafot.wxs")
+    set(CPACK_OMBRAFOT_WINDOWS_ICON "${OMBRAFOT_WINDOWS_ICON}")
+    # The shortcut's tooltip, in the program's language, as the menu entry's.
+    set(CPACK_OMBRAFOT_MSI_COMMENT "Trova il tempo di esposizione per fotografare un'eclissi di Sole")
 elseif(APPLE)
     set(CPACK_GENERATOR "DragNDrop")
 else()

@@ -11,9 +11,9 @@
 
 set(ombrafot_placeholder_uses
     "CONTACT_EMAIL|the address in the exit box"
-    "HOMEPAGE_URL|the home page in the AppStream metainfo and the package"
+    "HOMEPAGE_URL|the home page in the AppStream metainfo, the package and the Windows installer's entry"
     "SCREENSHOT_BASE_URL|where software centres fetch the screenshots"
-    "MAINTAINER|the maintainer of the package"
+    "MAINTAINER|the maintainer of the package, the contact in the Windows installer's entry"
     "APP_ID|the application id naming the menu entry, the metainfo and the icon")
 
 set(ombrafot_placeholders "")

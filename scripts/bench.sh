@@ -19,7 +19,8 @@
 #                server of its own (--platform to choose another display).
 # Start-up is measured on an X server (Xvfb, Qt's xcb platform: the main
 # figure), on a Wayland compositor (weston, headless) and on Qt's offscreen
-# platform, each display started for the run (benchmarks/startup/display.sh).
+# platform, each display started for the run (benchmarks/startup/display.sh),
+# and the Windows program under Wine on an X server.
 # The build goes to ./build-bench (or $OMBRAFOT_BENCH_BUILD_DIR), optimised as
 # the program is shipped (RelWithDebInfo), so that callgrind can name lines.
 set -euo pipefail
@@ -122,6 +123,14 @@ for display in xcb wayland offscreen; do
         "${build}/benchmarks/startup/ombrafot_bench_barewindow" "${build}/benchmarks/startup/ombrafot_bench_winombrafot"
     echo
 done
+# The Windows program under Wine (benchmarks/wine/startup-wine.sh; the first
+# run builds Qt for Windows, see scripts/windows.sh); OMBRAFOT_SKIP_WINDOWS=1
+# leaves it out.
+if [ -z "${OMBRAFOT_SKIP_WINDOWS:-}" ]; then
+    echo "== start-up, the Windows program under Wine, on X"
+    "${root}/benchmarks/wine/startup-wine.sh" --runs "$runs" --tsv "${results}/startup-wine.tsv"
+    echo
+fi
 
 # The medians, one "name<TAB>nanoseconds" line per benchmark; with a single
 # repetition there are no aggregates and the one run stands for its median.
@@ -216,6 +225,14 @@ BEGIN {
         } else {
             row(what, s[x, "startup_ms", "ours"] " ms", s[x, "startup_ms", "bare"] " ms", sprintf("%.2f×", r), "", "")
         }
+    }
+    while ((getline line < (startup "wine.tsv")) > 0) {
+        split(line, p, "\t"); w[p[1], "bare"] = p[2]; w[p[1], "ours"] = p[3]; w[p[1], "ratio"] = p[4]
+    }
+    if (("startup_ms", "ratio") in w) {
+        r = w["startup_ms", "ratio"]
+        row("start-up to first paint, Windows under Wine", w["startup_ms", "ours"] " ms", w["startup_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+        row("peak resident memory, Windows under Wine", w["peak_rss_mb", "ours"] " MB", w["peak_rss_mb", "bare"] " MB", sprintf("%.2f×", w["peak_rss_mb", "ratio"]), "", "")
     }
     for (d = 1; d <= 3; d++) {
         x = displays[d]

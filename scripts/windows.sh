@@ -11,15 +11,26 @@
 #   4. runs the tests under Wine, under the C and the Italian locale, each in
 #      a Wine prefix of its own, the window tests also on the real windows
 #      platform on a virtual X server with a window manager;
-#   5. makes the ZIP with CPack.
+#   5. makes the ZIP and the installer (an MSI, built with wixl) with CPack.
 #
-# The last line printed is the ZIP's path. The ZIP is made even when tests
-# fail, and the exit status is then CTest's.
+# The last two lines printed are the ZIP's path and the MSI's. Both are made
+# even when tests fail, and the exit status is then CTest's.
+#
+# With --build-only it stops after step 3 (benchmarks/wine/startup-wine.sh
+# uses that), with nothing on standard output.
 #
 # OMBRAFOT_WINDOWS_BUILD_DIR: the build folder (default ./build-windows);
 # OMBRAFOT_JOBS: parallel jobs (default: every core); CI=true turns
 # warnings into errors as in the Linux build.
 set -euo pipefail
+
+build_only=""
+if [ "${1:-}" = "--build-only" ]; then
+    build_only=1
+elif [ $# -gt 0 ]; then
+    echo "usage: $0 [--build-only]" >&2
+    exit 2
+fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_WINDOWS_BUILD_DIR:-${root}/build-windows}"
@@ -183,20 +194,29 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DOMBRAFOT_BUILD_BENCHMARKS=OFF >&2
 cmake --build "$build" --parallel "$jobs" >&2
 say "built in $((SECONDS - start)) s"
+if [ -n "$build_only" ]; then
+    exit 0
+fi
 
 # --- 4. The tests under Wine -----------------------------------------------------------
 
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" >&2 || status=$?
 
-# --- 5. The ZIP ----------------------------------------------------------------------------
+# --- 5. The ZIP and the installer -------------------------------------------------------
 
-(cd "$build" && cpack -G ZIP >"${build}/cpack.log" 2>&1) || { cat "${build}/cpack.log" >&2; exit 1; }
-zip="$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "${build}/cpack.log" | tail -n1)"
-[ -n "$zip" ] && [ -f "$zip" ] || { say "CPack made no ${zip}"; cat "${build}/cpack.log" >&2; exit 1; }
+# Both from the same install rules: cpack stages them once for each package.
+(cd "$build" && cpack -G "ZIP;External" >"${build}/cpack.log" 2>&1) || { cat "${build}/cpack.log" >&2; exit 1; }
+made() { sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' "${build}/cpack.log" | { grep "\.$1\$" || true; } | tail -n1; }
+zip="$(made zip)"
+msi="$(made msi)"
+for package in "$zip" "$msi"; do
+    [ -n "$package" ] && [ -f "$package" ] || { say "CPack made no ZIP or no MSI"; cat "${build}/cpack.log" >&2; exit 1; }
+done
 if [ "$status" -ne 0 ]; then
-    say "some tests failed under Wine (see above); the ZIP was made all the same"
+    say "some tests failed under Wine (see above); the ZIP and the MSI were made all the same"
 fi
 say "done in $((SECONDS - start)) s"
 echo "$zip"
+echo "$msi"
 exit "$status"

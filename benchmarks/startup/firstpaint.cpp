@@ -20,7 +20,12 @@
 #include <QObject>
 #include <QWidget>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,14 +52,28 @@ long long RealTimeMicroseconds()
     return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-void Report()
+long PeakResidentKilobytes()
 {
+#ifdef _WIN32
+    // The Windows build, measured under Wine: the peak working set.
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+        return -1;
+    }
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+void Report()
+{
     std::printf("ombrafot-startup window=%s application_us=%lld widgets_us=%lld shown_us=%lld paint_us=%lld "
                 "first_paint_us=%lld peak_rss_kb=%ld\n",
                 paintedWindow.empty() ? "none" : paintedWindow.c_str(), milestones.application, milestones.widgets,
-                milestones.shown, milestones.paint, milestones.firstPaint, usage.ru_maxrss);
+                milestones.shown, milestones.paint, milestones.firstPaint, PeakResidentKilobytes());
     std::fflush(stdout);
 }
 
