@@ -1,5 +1,5 @@
 # Every option and cache setting of the build, in one place. Set them with
-# -D<NAME>=<value> when configuring (docs/build-settings.md).
+# -D<NAME>=<value> when configuring (docs/building.md).
 
 # --- What is built ---------------------------------------------------------
 
@@ -86,4 +86,20 @@ if(OMBRAFOT_BUNDLE_FONTS)
         "the stand-in for MS Sans Serif bold" ${liberation_dirs})
     ombrafot_find_font(OMBRAFOT_SERIF_BOLD_ITALIC_FONT texgyrepagella-bolditalic.otf
         "the stand-in for Book Antiqua bold italic" ${texgyre_dirs})
+endif()
+
+# What the Windows program ships beside its compiled-in faces
+# (packaging/windows/fonts.cmake): the stand-ins' regular, bold and italic
+# faces, found beside those above, and the licences that let them be passed
+# on. OMBRAFOT_WINDOWS_FONT_SOURCES names a folder that holds them all under
+# their file names instead, for a machine without these packages.
+if(WIN32)
+    set(OMBRAFOT_WINDOWS_FONT_SOURCES "" CACHE PATH
+        "Folder holding the bundled fonts and their licences, when they are not found in the data folders")
+    ombrafot_find_font(OMBRAFOT_SANS_FONT_LICENCE copyright
+        "the licence of Liberation Sans" doc/fonts-liberation2 doc/fonts-liberation licenses/liberation-fonts)
+    ombrafot_find_font(OMBRAFOT_SERIF_FONT_LICENCE copyright
+        "the licence of TeX Gyre Pagella" doc/fonts-texgyre licenses/texlive-tex-gyre)
+    ombrafot_find_font(OMBRAFOT_LGPL_LICENCE LGPL-2.1
+        "the text of the LGPL 2.1, the pixel faces' licence" common-licenses licenses/common)
 endif()

@@ -11,12 +11,11 @@
 # ${OMBRAFOT_WINDOWS_FONT_DIR} (<build>/fonts), the flat folder the headless
 # tests read as their system's fonts.
 #
-# The default paths are Debian's packages (fonts-liberation2, fonts-texgyre);
-# elsewhere set OMBRAFOT_WINDOWS_FONT_SOURCES to a folder holding the same
-# font files under the same names and each licence under its name in fonts/.
+# The files are those the build found (OMBRAFOT_SANS_FONT and the others,
+# cmake/OmbrafotSettings.cmake); OMBRAFOT_WINDOWS_FONT_SOURCES, where set,
+# names a folder holding the same files under the same names and each
+# licence under its name in fonts/.
 
-set(OMBRAFOT_WINDOWS_FONT_SOURCES "" CACHE PATH
-    "Folder holding the bundled fonts and their licences, when not at Debian's paths")
 function(ombrafot_windows_fonts)
     cmake_parse_arguments(ARG "" "LICENCE;AS" "FILES;DEPENDS" ${ARGN})
     if(NOT ARG_LICENCE OR NOT ARG_AS OR NOT ARG_FILES)
@@ -31,7 +30,7 @@ function(ombrafot_windows_fonts)
         if(OMBRAFOT_WINDOWS_FONT_SOURCES AND EXISTS "${OMBRAFOT_WINDOWS_FONT_SOURCES}/${name}")
             set(file "${OMBRAFOT_WINDOWS_FONT_SOURCES}/${name}")
         elseif(NOT EXISTS "${file}" AND NOT ARG_DEPENDS)
-            message(FATAL_ERROR "Font file ${file} is missing (Debian: scripts/install-deps.sh windows; "
+            message(FATAL_ERROR "Font file \"${file}\" is missing (Debian: scripts/install-deps.sh windows; "
                                 "elsewhere: set OMBRAFOT_WINDOWS_FONT_SOURCES)")
         endif()
         list(APPEND sources "${file}")
@@ -59,19 +58,19 @@ endfunction()
 
 # MS Sans Serif's scalable stand-in, regular and bold.
 ombrafot_windows_fonts(
-    LICENCE /usr/share/doc/fonts-liberation2/copyright AS LICENSE-Liberation.txt
-    FILES
-        /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-        /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf)
+    LICENCE "${OMBRAFOT_SANS_FONT_LICENCE}" AS LICENSE-Liberation.txt
+    FILES "${OMBRAFOT_SANS_FONT}" "${OMBRAFOT_SANS_BOLD_FONT}")
 
-# Book Antiqua's stand-in ("Errore!!!" is bold italic).
+# Book Antiqua's stand-in ("Errore!!!" is bold italic), with the family's
+# other faces from the same folder.
+get_filename_component(ombrafot_serif_dir "${OMBRAFOT_SERIF_BOLD_ITALIC_FONT}" DIRECTORY)
 ombrafot_windows_fonts(
-    LICENCE /usr/share/doc/fonts-texgyre/copyright AS LICENSE-TeX-Gyre.txt
+    LICENCE "${OMBRAFOT_SERIF_FONT_LICENCE}" AS LICENSE-TeX-Gyre.txt
     FILES
-        /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-regular.otf
-        /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-bold.otf
-        /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-italic.otf
-        /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-bolditalic.otf)
+        "${ombrafot_serif_dir}/texgyrepagella-regular.otf"
+        "${ombrafot_serif_dir}/texgyrepagella-bold.otf"
+        "${ombrafot_serif_dir}/texgyrepagella-italic.otf"
+        "${OMBRAFOT_SERIF_BOLD_ITALIC_FONT}")
 
 # The pixel copies of the bitmap MS Sans Serif, LGPL 2.1 or later like the
 # face they were made from.
@@ -80,4 +79,4 @@ ombrafot_windows_fonts(
     FILES
         "${PROJECT_SOURCE_DIR}/ui/common/fonts/ombrafot-sans-8.ttf"
         "${PROJECT_SOURCE_DIR}/ui/common/fonts/ombrafot-sans-10.ttf")
-install(FILES /usr/share/common-licenses/LGPL-2.1 DESTINATION licenses RENAME LGPL-2.1.txt)
+install(FILES "${OMBRAFOT_LGPL_LICENCE}" DESTINATION licenses RENAME LGPL-2.1.txt)
