@@ -1,28 +1,332 @@
 #include "accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
+
+#include "accessiblelineedit.h"
+#include "announcer.h"
+#include "optionbutton.h"
 
 namespace ombrafot {
 
 namespace {
 
-QAccessibleInterface *WindowInterface(const QString &key, QObject *object)
+// The group among window's children that holds button, if any.
+AccessibleGroup *GroupOf(const QObject *button)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    // Only for the window's own class, and only where that class derives
-    // from QWidget itself: dialogs and Qt's other windows keep their roles.
-    if (widget == nullptr || !widget->isWindow() || widget->metaObject()->superClass() != &QWidget::staticMetaObject ||
-        key != QLatin1String(widget->metaObject()->className())) {
+    const QObject *window = button->parent();
+    if (window == nullptr) {
         return nullptr;
     }
-    return new QAccessibleWidget(widget, QAccessible::Window);
+    for (AccessibleGroup *group : window->findChildren<AccessibleGroup *>(Qt::FindDirectChildrenOnly)) {
+        if (group->Contains(button)) {
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+// A window built directly on QWidget, as a window, with its grouped option
+// buttons inside their groups: each group takes the place of its first
+// button among the window's children.
+class WindowInterface : public QAccessibleWidget {
+public:
+    explicit WindowInterface(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QAccessibleInterface *> children = Children();
+        return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return static_cast<int>(Children().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface *> Children() const
+    {
+        const QList<AccessibleGroup *> groups = widget()->findChildren<AccessibleGroup *>(Qt::FindDirectChildrenOnly);
+        QList<QAccessibleInterface *> children;
+        QList<AccessibleGroup *> placed;
+        const int count = QAccessibleWidget::childCount();
+        for (int i = 0; i < count; ++i) {
+            QAccessibleInterface *child = QAccessibleWidget::child(i);
+            if (child == nullptr) {
+                continue;
+            }
+            AccessibleGroup *group = nullptr;
+            for (AccessibleGroup *candidate : groups) {
+                if (candidate->Contains(child->object())) {
+                    group = candidate;
+                }
+            }
+            if (group == nullptr) {
+                children.append(child);
+            } else if (!placed.contains(group)) {
+                placed.append(group);
+                children.append(QAccessible::queryAccessibleInterface(group));
+            }
+        }
+        return children;
+    }
+};
+
+class GroupInterface : public QAccessibleObject {
+public:
+    explicit GroupInterface(AccessibleGroup *group) : QAccessibleObject(group) {}
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(Group()->parent()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const auto &buttons = Group()->Buttons();
+        if (index < 0 || index >= buttons.size() || buttons.at(index) == nullptr) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(buttons.at(index));
+    }
+
+    int childCount() const override { return static_cast<int>(Group()->Buttons().size()); }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child == nullptr) {
+            return -1;
+        }
+        const auto &buttons = Group()->Buttons();
+        for (int i = 0; i < buttons.size(); ++i) {
+            if (buttons.at(i) == child->object()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Group()->Name() : QString(); }
+
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        for (const auto &button : Group()->Buttons()) {
+            if (button != nullptr && button->isVisible()) {
+                state.invisible = false;
+            }
+        }
+        return state;
+    }
+
+    // The buttons' bounds together, on the screen.
+    QRect rect() const override
+    {
+        QRect bounds;
+        for (const auto &button : Group()->Buttons()) {
+            if (button != nullptr && button->isVisible()) {
+                bounds |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            }
+        }
+        return bounds;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface *button = child(i);
+            if (button != nullptr && button->rect().contains(x, y)) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    QWindow *window() const override
+    {
+        auto *window = qobject_cast<QWidget *>(Group()->parent());
+        return window != nullptr ? window->windowHandle() : nullptr;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations;
+        if ((match & QAccessible::Label) && Group()->Caption() != nullptr) {
+            relations.append({QAccessible::queryAccessibleInterface(Group()->Caption()), QAccessible::Label});
+        }
+        return relations;
+    }
+
+private:
+    AccessibleGroup *Group() const { return static_cast<AccessibleGroup *>(object()); }
+};
+
+// The window's option buttons, as Qt reports radio buttons, but inside their
+// group where they have one, and selected through the screen reader as by a
+// click (Qt 6.4 toggles the button, which raises no click, and the window
+// computes on clicks).
+class OptionButtonInterface : public QAccessibleWidget {
+public:
+    explicit OptionButtonInterface(OptionButton *button) : QAccessibleWidget(button, QAccessible::RadioButton)
+    {
+        addControllingSignal(QStringLiteral("toggled(bool)"));
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        if (AccessibleGroup *group = GroupOf(object())) {
+            return QAccessible::queryAccessibleInterface(group);
+        }
+        return QAccessibleWidget::parent();
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty()) {
+                name = Button()->text();
+                name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+                name.remove(QLatin1Char('&'));
+                name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+            }
+            return name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->isChecked();
+        state.pressed = Button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            names << toggleAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (!widget()->isEnabled()) {
+            return;
+        }
+        if (actionName == toggleAction()) {
+            Button()->click();
+        } else {
+            QAccessibleWidget::doAction(actionName);
+        }
+    }
+
+private:
+    QAbstractButton *Button() const { return static_cast<QAbstractButton *>(widget()); }
+};
+
+// Announcer: a notification that is hidden until it has something to say.
+class AnnouncerInterface : public QAccessibleObject {
+public:
+    explicit AnnouncerInterface(Announcer *announcer) : QAccessibleObject(announcer) {}
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(Speaker()->Window()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Speaker()->Text() : QString(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !Speaker()->Showing();
+        return state;
+    }
+
+    QWindow *window() const override { return Speaker()->Window()->windowHandle(); }
+
+private:
+    Announcer *Speaker() const { return static_cast<Announcer *>(object()); }
+};
+
+QAccessibleInterface *Interface(const QString &key, QObject *object)
+{
+    // Each interface is given for the object's own class only, so that a
+    // class derived from it elsewhere keeps what Qt gives it.
+    const QLatin1String className(object->metaObject()->className());
+    if (key != className) {
+        return nullptr;
+    }
+    if (auto *widget = qobject_cast<QWidget *>(object)) {
+        // Dialogs and Qt's other windows keep their roles.
+        if (widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject) {
+            return new WindowInterface(widget);
+        }
+        if (auto *lineEdit = qobject_cast<QLineEdit *>(widget); lineEdit != nullptr && key == u"QLineEdit") {
+            return new AccessibleLineEdit(lineEdit);
+        }
+        if (auto *button = qobject_cast<OptionButton *>(widget)) {
+            return new OptionButtonInterface(button);
+        }
+        return nullptr;
+    }
+    if (auto *group = qobject_cast<AccessibleGroup *>(object)) {
+        return new GroupInterface(group);
+    }
+    if (auto *announcer = qobject_cast<Announcer *>(object)) {
+        return new AnnouncerInterface(announcer);
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(WindowInterface); }
+void InstallAccessibility() { QAccessible::installFactory(Interface); }
+
+AccessibleGroup::AccessibleGroup(QLabel *caption, const QList<QAbstractButton *> &buttons)
+    : QObject(caption->parent()), caption(caption)
+{
+    for (QAbstractButton *button : buttons) {
+        this->buttons.append(button);
+    }
+    setObjectName(caption->objectName() + QStringLiteral("_Gruppo"));
+}
+
+QString AccessibleGroup::Name() const
+{
+    if (caption == nullptr) {
+        return QString();
+    }
+    QString name = caption->text().trimmed();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
+
+bool AccessibleGroup::Contains(const QObject *button) const
+{
+    for (const auto &member : buttons) {
+        if (member != nullptr && member == button) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace ombrafot

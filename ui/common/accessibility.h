@@ -1,15 +1,52 @@
 #pragma once
 
-// Screen readers find a program's windows by their role: a frame for a main
-// window, a dialog for a dialog. Qt reports a window built on a plain QWidget
-// (the main window) as a mere client area, which AT-SPI shows as a "filler"
-// inside the application, so that Orca announces no window when it comes to
-// the front.
+// What the windows tell a screen reader beyond what Qt 6.4 tells it itself.
+//
+// - Screen readers find a program's windows by their role: a frame for a main
+//   window, a dialog for a dialog. Qt reports a window built on a plain
+//   QWidget (the main window) as a mere client area, which AT-SPI shows as a
+//   "filler" inside the application, so that Orca announces no window when
+//   it comes to the front. Such a window reports itself as a window.
+// - Text boxes report their text attributes as one run over the whole text
+//   (AccessibleLineEdit), so that Orca reads their values whole.
+// - Option buttons can be grouped under a caption for the screen reader
+//   alone (AccessibleGroup), where the form shows a caption beside them
+//   rather than a group box around them.
+// - Announcers (announcer.h) are notifications.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QList>
+#include <QObject>
+#include <QPointer>
 
 namespace ombrafot {
 
-// Makes every window built directly on QWidget report itself as a window;
-// call once, after the application object exists.
+// Installs the interfaces above; call once, after the application object
+// exists.
 void InstallAccessibility();
+
+// Option buttons that belong together, presented to a screen reader as a
+// group (AT-SPI's panel) named after a caption, and the caption as that
+// group's label: Orca says the group's name as the focus enters it. Nothing
+// changes on screen or for the keyboard. The buttons must be children of a
+// window built directly on QWidget; the group is that window's child.
+class AccessibleGroup : public QObject {
+    Q_OBJECT
+
+public:
+    AccessibleGroup(QLabel *caption, const QList<QAbstractButton *> &buttons);
+
+    // The caption's text without its closing colon: "Sole in eclisse
+    // parziale:" names the group "Sole in eclisse parziale".
+    QString Name() const;
+    QLabel *Caption() const { return caption; }
+    const QList<QPointer<QAbstractButton>> &Buttons() const { return buttons; }
+    bool Contains(const QObject *button) const;
+
+private:
+    QPointer<QLabel> caption;
+    QList<QPointer<QAbstractButton>> buttons;
+};
 
 }  // namespace ombrafot

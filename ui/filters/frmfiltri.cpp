@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "announcer.h"
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "fixedwindowguard.h"
@@ -86,6 +87,12 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std:
         GruppoFiltro[i]->addButton(OptFND[i]);
     }
 
+    // For a screen reader: the results once asked for, the frames in use.
+    announcer = new Announcer(this);
+    announcer->Watch(ui->LblXFiltri, QStringLiteral("Fattore di esposizione"));
+    announcer->Watch(ui->LblNDFiltri, QStringLiteral("Fattore ND"));
+    announcer->WatchError(ui->LblErrore);
+
     connect(ui->ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
     connect(ui->CmdCalcolaFiltro, &QPushButton::clicked, this, &FrmFiltri::CmdCalcolaFiltro_Click);
     connect(ui->CmdTrasferisci, &QPushButton::clicked, this, &FrmFiltri::CmdTrasferisci_Click);
@@ -124,6 +131,7 @@ void FrmFiltri::ScrNumFiltri_Change()
 {
     NumFiltri = static_cast<std::int16_t>(ui->ScrNumFiltri->value());
     MostraFrame();
+    announcer->Say(QStringLiteral("Filtri in uso: %1, fino al %2").arg(NumFiltri).arg(Frame1[NumFiltri - 1]->title()));
 }
 
 void FrmFiltri::CmdCalcolaFiltro_Click()
@@ -134,6 +142,7 @@ void FrmFiltri::CmdCalcolaFiltro_Click()
     } else {
         ui->LblErrore->show();
     }
+    announcer->Requested();
 }
 
 void FrmFiltri::CmdTrasferisci_Click()

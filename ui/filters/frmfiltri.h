@@ -31,6 +31,8 @@ QT_END_NAMESPACE
 
 namespace ombrafot {
 
+class Announcer;
+
 class FrmFiltri : public QDialog {
     Q_OBJECT
 
@@ -73,6 +75,9 @@ private:
     std::array<QRadioButton *, kFiltri> OptFX{};
     std::array<QRadioButton *, kFiltri> OptFND{};
     std::array<QButtonGroup *, kFiltri> GruppoFiltro{};
+
+    // Speaks the results to a screen reader.
+    Announcer *announcer = nullptr;
 
     std::int16_t NumFiltri = 0;
     float ProdottoX = 0.0F;

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "accessibility.h"
+#include "announcer.h"
 #include "appfonts.h"
 #include "buildsettings.h"
 #include "fixedwindowguard.h"
@@ -78,6 +80,19 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     LabelsBeneath(this);
     LabelsBeneath(ui->FrameFiltro);
     LabelsBeneath(ui->Frame6);
+    // Covered, it is not shown either, so that a screen reader does not
+    // read it as shown; nothing on screen changes.
+    ui->LblNessunFiltro->setHidden(ui->FrameFiltro->isVisibleTo(this));
+
+    // For a screen reader: the phases under their captions, and the results
+    // spoken once the user pauses.
+    new AccessibleGroup(ui->Label4, {ui->OptEclParA, ui->OptEclParB});
+    new AccessibleGroup(ui->Label8, {ui->OptProt, ui->OptCromosf, ui->OptBaily, ui->OptRing, ui->OptCoronaInterna,
+                                     ui->OptCoronaEsterna});
+    announcer = new Announcer(this);
+    announcer->Watch(ui->LblND, QStringLiteral("ND del filtro"));
+    announcer->Watch(ui->lblRisultato, QStringLiteral("Tempo di esposizione"));
+    announcer->WatchError(ui->LblErrore);
 
     connect(ui->TxtISO, &QLineEdit::textChanged, this, &FrmEclisse::TxtISO_Change);
     connect(ui->TxtF, &QLineEdit::textChanged, this, &FrmEclisse::TxtF_Change);
@@ -95,6 +110,8 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
     ui->TxtISO->setFocus();
     Form_Load();
+    // The first results are read with the window.
+    announcer->Settle();
 }
 
 FrmEclisse::~FrmEclisse() = default;
@@ -189,6 +206,8 @@ void FrmEclisse::FrmFiltri_DatiTrasferiti(const QString &densita, const QString 
     // and the label keeps the one-decimal density.
     ui->LblND->setText(densita);
     ui->TxtX->setText(fattore);
+    announcer->Say(QStringLiteral("Fattore di esposizione in X: ") + ui->TxtX->text());
+    announcer->Requested();
 }
 
 void FrmEclisse::CmdEsci_Click()
@@ -228,6 +247,7 @@ void FrmEclisse::ScegliFase(Phase phase)
     const bool valid = Check();
     CostanteFase = info.constant;
     ui->FrameFiltro->setVisible(info.usesFilter);
+    ui->LblNessunFiltro->setVisible(!info.usesFilter);
     ui->LblFiltroSolare->setVisible(info.usesFilter);
     if (!valid) {
         Errore();
@@ -261,6 +281,7 @@ void FrmEclisse::CalcolaTempo()
     }
     TempoEsposizione = exposure->time;
     ui->lblRisultato->setText(FromCore(exposure->text));
+    announcer->Changed();
 }
 
 void FrmEclisse::CalcolaFiltroXND()
@@ -276,6 +297,7 @@ void FrmEclisse::Errore()
 {
     ui->LblErrore->show();
     ui->lblRisultato->setText(QString());
+    announcer->Changed();
 }
 
 bool FrmEclisse::Check()

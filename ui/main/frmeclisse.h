@@ -28,6 +28,8 @@ QT_END_NAMESPACE
 
 namespace ombrafot {
 
+class Announcer;
+
 class FrmEclisse : public QWidget {
     Q_OBJECT
 
@@ -70,6 +72,9 @@ private:
     double CostanteFase = 0;
     QString TestoX;
     float TempoEsposizione = 0;
+
+    // Speaks the results to a screen reader.
+    Announcer *announcer = nullptr;
 
     // Created on first use; its close box destroys it, its buttons hide it.
     QPointer<FrmFiltri> frmFiltri;

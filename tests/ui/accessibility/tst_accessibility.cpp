@@ -170,8 +170,8 @@ void tst_Accessibility::focusableControls_data()
         "Focale / diam. obiettivo");
     row("the factor box is named after its label, not its frame", false, "TxtX", QAccessible::EditableText,
         "Fattore di esposizione in X", "Inserisci il fattore di espos. del filtro");
-    row("the multi-filter button is read with its caption", false, "Command2", QAccessible::Button,
-        "Se hai più filtri.....", "Clicca se vuoi calcolare il fatt. di esp. con 2 o + filtri");
+    row("the multi-filter button is read with its caption, without the trailing dots", false, "Command2",
+        QAccessible::Button, "Se hai più filtri", "Clicca se vuoi calcolare il fatt. di esp. con 2 o + filtri");
     row("the exit button is read without its access-key mark", false, "CmdEsci", QAccessible::Button, "Esci",
         "Chiudi l'applicazione");
     const QList<std::pair<const char *, const char *>> fasi = {{"OptEclParA", "Eclisse < del 90%"},
@@ -190,8 +190,8 @@ void tst_Accessibility::focusableControls_data()
         QTest::addRow("filter entry %d is named after its frame, %s", i, qPrintable(kOrdinali.at(i))) << true << QStringLiteral("TxtFi_%1").arg(i) << QAccessible::EditableText << kOrdinali.at(i) << QString();
         // clang-format on
     }
-    row("the filter count is named after the caption its line leads to", true, "ScrNumFiltri", QAccessible::ScrollBar,
-        "Scegli il numero dei filtri da utilizzare", "");
+    row("the filter count is named after the caption its line leads to and says its range", true, "ScrNumFiltri",
+        QAccessible::ScrollBar, "Scegli il numero dei filtri da utilizzare", "Numero dei filtri, da 2 a 8");
     row("the compute button is read with its caption", true, "CmdCalcolaFiltro", QAccessible::Button,
         "Calcola valore dei filtri", "Calcola il fattore di esposizione e il fattore Neutral Density");
     row("the transfer button is read with its caption", true, "CmdTrasferisci", QAccessible::Button,

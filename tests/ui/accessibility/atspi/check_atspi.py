@@ -146,9 +146,9 @@ def main():
         wait_for(lambda: find(main_window, "label", "1/388 di secondo") is not None)
     listener.deregister("object:property-change:accessible-name")
 
-    more = find(main_window, "push button", "Se hai più filtri.....")
+    more = find(main_window, "push button", "Se hai più filtri")
     if more is None:
-        fail("no button 'Se hai più filtri.....'")
+        fail("no button 'Se hai più filtri'")
         return
     press(more)
     filters = window(app, "Calcolo della densità con più filtri")
@@ -159,7 +159,7 @@ def main():
         fail(f"the multi-filter window is a {filters.get_role_name()!r}, not a dialog")
     expect_control(filters, "text", "Primo filtro", "", "100")
     expect_control(filters, "text", "Secondo filtro", "", "1")
-    expect_control(filters, "scroll bar", "Scegli il numero dei filtri da utilizzare", "")
+    expect_control(filters, "scroll bar", "Scegli il numero dei filtri da utilizzare", "Numero dei filtri, da 2 a 8")
     expect_control(filters, "push button", "Calcola valore dei filtri",
                    "Calcola il fattore di esposizione e il fattore Neutral Density")
     expect_control(filters, "label", "1000", "Fattore di esposizione = 10^ND")
