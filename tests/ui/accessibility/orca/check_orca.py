@@ -65,10 +65,22 @@ class Step:
 
 def steps(sep):
     """The session, step by step: every result the user waits for must be
-    heard. A value is matched whole (\\b), so that "10" for ISO 100 fails."""
+    heard, with what it is the result of."""
 
-    def n(text):
-        return re.escape(text.replace(".", sep))
+    def number(text):
+        # A number in the locale's notation, whole: not part of a longer one.
+        return r"(?<![\d/,.])" + re.escape(text.replace(".", sep)) + r"(?!\d|[,.]\d)"
+
+    def result(caption, value):
+        return re.escape(caption) + r"[^.]*?" + number(value)
+
+    def only_time(time):
+        # Any other time heard means a result spoken while the user typed.
+        return r"Tempo di esposizione: (?!" + re.escape(time) + ")"
+
+    # Orca reads the multi-filter window's title and every label in it,
+    # about thirty words, before a notification that belongs to the window.
+    window_paragraph = r"Utility per calcolare il fattore"
 
     return [
         # The main window: the fields and the results of typing in them.
@@ -76,7 +88,8 @@ def steps(sep):
              [focused("F/", "11"), r"Focale / diam\. obiettivo"]),
         Step("moving back to ISO speaks its label and its whole value 100", ["shift+Tab"],
              [focused("ISO", "100")]),
-        Step("typing ISO 400 speaks the new time 1/1553 di secondo", replace("400"), [r"1/1553 di secondo"]),
+        Step("typing ISO 400 speaks the new time 1/1553 di secondo once, after the last key", replace("400"),
+             [r"1/1553 di secondo"], [only_time("1/1553 di secondo")]),
         Step("emptying ISO speaks the error", replace(""), [r"Errore"]),
         Step("typing ISO 100 again speaks the time 1/388 di secondo", replace("100"), [r"1/388 di secondo"]),
         # The phases, chosen with the arrow keys.
@@ -91,33 +104,36 @@ def steps(sep):
         # The filter's factor and its density.
         Step("moving to the factor speaks its label and its whole value 100000", ["Tab"],
              [focused("Fattore di esposizione in X", "100000")]),
-        Step("typing factor 1000 speaks ND 3 and the new time 1/38842 di secondo", replace("1000"),
-             [r"\bND\b[^.]*?(?<![\d/])3\b", r"1/38842 di secondo"]),
-        Step("a factor with decimals speaks its ND with the locale's separator", replace("3" + sep + "16"),
-             [r"\bND\b[^.]*?" + n("0.49") + r"\b", r"1/12292080 di secondo"]),
+        Step("typing factor 1000 speaks ND 3 and the new time 1/38842 di secondo once", replace("1000"),
+             [result("ND", "3"), r"1/38842 di secondo"], [only_time("1/38842 di secondo")]),
+        Step("a factor with decimals speaks its ND 0.49 in the locale's notation", replace("3" + sep + "16"),
+             [result("ND", "0.49"), r"1/12292080 di secondo"]),
         Step("typing factor 100000 again speaks ND 5 and the time 1/388 di secondo", replace("100000"),
-             [r"\bND\b[^.]*?(?<![\d/])5\b", r"1/388 di secondo"]),
+             [result("ND", "5"), r"1/388 di secondo"]),
         # The multi-filter window.
         Step("the multi-filter button is named without its dots", ["Tab"],
-             [r"Se hai più filtri"], [r"punto", r"\bdot\b", r"\.\.\.\.\."]),
+             [r"Se hai più filtri"], [r"punto", r"\bdots?\b", r"\.\.\.\.\."]),
         Step("pressing it opens the multi-filter window on the first filter's whole value 100", ["space"],
              [r"Calcolo della densità con più filtri", focused("Primo filtro", "100")]),
-        Step("Enter after a new first filter speaks the factor 2000 and its ND", replace("200") + ["Return"],
-             [r"(?<![\d/])2000\b", r"\bND\b[^.]*?" + n("3.3") + r"\b"]),
-        Step("Enter with the first filter empty speaks the error", replace("") + ["Return"], [r"Errore"]),
+        Step("Enter after a new first filter speaks the factor 2000 and ND 3.3, and nothing else first",
+             replace("200") + ["Return"],
+             [result("Fattore di esposizione", "2000"), result("ND", "3.3")], [window_paragraph]),
+        Step("Enter with the first filter empty speaks the error", replace("") + ["Return"], [r"Errore"],
+             [window_paragraph]),
         Step("Enter after the first filter is mended speaks the factor 2000 again", replace("200") + ["Return"],
-             [r"(?<![\d/])2000\b"]),
-        Step("the scroll bar speaks its purpose, its value 2 and its range", ["Tab"],
-             [r"Scegli il numero dei filtri da utilizzare", r"(?<![\d/])2\b", r"(?<![\d/])8\b"]),
-        Step("one more filter speaks the value 3 and the frame that appears", ["Down"],
-             [r"(?<![\d/])3\b", r"Terzo filtro"]),
-        Step("one filter less speaks the value 2", ["Up"], [r"(?<![\d/])2\b"]),
+             [result("Fattore di esposizione", "2000")], [window_paragraph]),
+        Step("the scroll bar speaks its purpose, its value 2 and its range 2 to 8", ["Tab"],
+             [r"Scegli il numero dei filtri da utilizzare\D*" + number("2"), r"\b2 a 8\b"]),
+        Step("one more filter speaks the value 3 and the frame that comes into use", ["Down"],
+             [number("3"), r"Terzo filtro"], [window_paragraph]),
+        Step("one filter less speaks the value 2 and the last frame in use", ["Up"],
+             [number("2"), r"Secondo filtro"], [window_paragraph]),
         # The transfer: the main window's new factor, ND and time.
         Step("the transfer button speaks its name", ["shift+Tab", "shift+Tab", "shift+Tab"],
              [r"Trasferisci il fattore di esposizione in Ombrafot"]),
-        Step("the transfer speaks the main window's new factor 2000, its ND and the time 1/19421 di secondo",
+        Step("the transfer speaks the main window's new factor 2000, ND 3.3 and the time 1/19421 di secondo",
              ["Return"],
-             [r"Win Ombrafot v1\.5", r"(?<![\d/])2000\b", r"\bND\b[^.]*?" + n("3.3") + r"\b",
+             [r"Win Ombrafot v1\.5", result("Fattore di esposizione in X", "2000"), result("ND", "3.3"),
               r"1/19421 di secondo"]),
         # Leaving the program.
         Step("the exit button speaks its name", ["Tab"], [r"\bEsci\b", r"Chiudi l'applicazione"]),
