@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -240,11 +241,15 @@ private:
 };
 
 // Announcer: a notification that is hidden until it has something to say.
+// Its parent is the application, not its window, as for a desktop
+// notification: Orca speaks a notification that belongs to a dialog after
+// the dialog's name and every label in it, which in the multi-filter window
+// is a paragraph before each result.
 class AnnouncerInterface : public QAccessibleObject {
 public:
     explicit AnnouncerInterface(Announcer *announcer) : QAccessibleObject(announcer) {}
 
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(Speaker()->Window()); }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }

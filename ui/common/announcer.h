@@ -8,8 +8,7 @@
 // notification role that comes into view ("notifica" and its text). The
 // announcer is such an object: not a widget, so nothing is drawn, nothing
 // takes the focus or a place in the tab chain, and it is not one of the
-// window's children, so reviewing the window does not read it twice; only
-// its parent is the window, so that the screen reader knows whose it is.
+// window's children, so reviewing the window does not read it twice.
 // On Windows, Qt 6.4 turns a value change carrying a text into a UI
 // Automation notification, which Narrator speaks; that is sent on the window.
 //
