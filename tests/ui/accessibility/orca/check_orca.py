@@ -250,12 +250,22 @@ def outside(program, locale, logs, locpath):
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     env.pop("AT_SPI_BUS_ADDRESS", None)
     env[INSIDE] = "1"
+    report = []
     try:
-        status = subprocess.call(["dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-                                  program, locale, work, locpath or ""], env=env)
+        # The steps' report is shown as it comes and kept with the logs.
+        with subprocess.Popen(["dbus-run-session", "--", "/usr/bin/python3", "-u", os.path.abspath(__file__),
+                               program, locale, work, locpath or ""], env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, errors="replace") as session:
+            for line in session.stdout:
+                sys.stdout.write(line)
+                sys.stdout.flush()
+                report.append(line)
+        status = session.returncode
     finally:
         shutil.rmtree(logs, ignore_errors=True)
         os.makedirs(logs, exist_ok=True)
+        with open(os.path.join(logs, "steps.log"), "w", encoding="utf-8") as kept:
+            kept.writelines(report)
         for name in os.listdir(work):
             if name.endswith(".log"):
                 shutil.copy(os.path.join(work, name), logs)
