@@ -62,6 +62,7 @@ bool EndsWithoutTeardown() { return QGuiApplication::platformName().startsWith(Q
 int main(int argc, char *argv[])
 {
     PreferX11(argc, argv);
+    ombrafot::KeepAccessibilityOn();
     ombrafot::FontConfigPreload fontConfiguration;
     QApplication app(argc, argv);
     // Desktops match the running program to its menu entry, and so to its

@@ -240,20 +240,27 @@ private:
     QAbstractButton *Button() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
-// Announcer: a notification that is hidden until it has something to say.
-// Its parent is the application, not its window, as for a desktop
-// notification: Orca speaks a notification that belongs to a dialog after
-// the dialog's name and every label in it, which in the multi-filter window
-// is a paragraph before each result.
+// Announcer: a notification that is hidden until it has something to say,
+// with its text as the one label inside. Its parent is the application, not
+// its window, as for a desktop notification: Orca speaks a notification that
+// belongs to a dialog after the dialog's name and every label in it, which
+// in the multi-filter window is a paragraph before each result.
 class AnnouncerInterface : public QAccessibleObject {
 public:
     explicit AnnouncerInterface(Announcer *announcer) : QAccessibleObject(announcer) {}
 
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Speaker()->Text() : QString(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Speaker()->TextObject()) : nullptr;
+    }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child != nullptr && child->object() == Speaker()->TextObject() ? 0 : -1;
+    }
+    // Without a name of its own: Orca would speak it before the label.
+    QString text(QAccessible::Text) const override { return QString(); }
     QAccessible::Role role() const override { return QAccessible::Notification; }
 
     QAccessible::State state() const override
@@ -267,6 +274,30 @@ public:
 
 private:
     Announcer *Speaker() const { return static_cast<Announcer *>(object()); }
+};
+
+class AnnouncementTextInterface : public QAccessibleObject {
+public:
+    explicit AnnouncementTextInterface(AnnouncementText *text) : QAccessibleObject(text) {}
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(Speaker()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Speaker()->Text() : QString(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !Speaker()->Showing();
+        return state;
+    }
+
+    QWindow *window() const override { return Speaker()->Window()->windowHandle(); }
+
+private:
+    Announcer *Speaker() const { return static_cast<Announcer *>(object()->parent()); }
 };
 
 QAccessibleInterface *Interface(const QString &key, QObject *object)
@@ -296,12 +327,24 @@ QAccessibleInterface *Interface(const QString &key, QObject *object)
     if (auto *announcer = qobject_cast<Announcer *>(object)) {
         return new AnnouncerInterface(announcer);
     }
+    if (auto *text = qobject_cast<AnnouncementText *>(object)) {
+        return new AnnouncementTextInterface(text);
+    }
     return nullptr;
 }
 
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(Interface); }
+
+void KeepAccessibilityOn()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+#endif
+}
 
 AccessibleGroup::AccessibleGroup(QLabel *caption, const QList<QAbstractButton *> &buttons)
     : QObject(caption->parent()), caption(caption)

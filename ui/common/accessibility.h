@@ -26,6 +26,17 @@ namespace ombrafot {
 // exists.
 void InstallAccessibility();
 
+// Keeps the program reachable by a screen reader that starts after it. Qt
+// 6.4 on Linux reads the desktop's accessibility switch (org.a11y.Status
+// IsEnabled) once, when the accessibility bus appears or at start-up, and
+// has no public call that turns its AT-SPI bridge on later: a program
+// started before Orca stayed silent for good. Qt's documented
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON makes the bridge register with the
+// accessibility bus whenever there is one, as GTK programs do; where there
+// is none it changes nothing. Set here unless the user set it; call before
+// the application object exists.
+void KeepAccessibilityOn();
+
 // Option buttons that belong together, presented to a screen reader as a
 // group (AT-SPI's panel) named after a caption, and the caption as that
 // group's label: Orca says the group's name as the focus enters it. Nothing

@@ -166,9 +166,10 @@ QString AccessibleLineEdit::textAtOffset(int offset, QAccessible::TextBoundaryTy
 int AccessibleLineEdit::characterCount() const { return static_cast<int>(LineEdit()->text().size()); }
 
 // Qt's own interface asks the box's private text layout where a character
-// starts. The box answers where its caret is (an input method's query), and
-// the characters before the caret are as wide as the font makes them; the
-// boxes hold one short line that never scrolls, so this is exact for them.
+// starts. The box answers where its caret is (an input method's query: a
+// rectangle with the caret in its middle), and the characters before the
+// caret are as wide as the font makes them; the boxes hold one short line
+// that never scrolls, so this is exact for them.
 QRect AccessibleLineEdit::characterRect(int offset) const
 {
     const QString ch = text(offset, offset + 1);
@@ -178,9 +179,9 @@ QRect AccessibleLineEdit::characterRect(int offset) const
     const QLineEdit *edit = LineEdit();
     const QFontMetrics metrics(edit->font());
     const QString shown = edit->displayText();
-    const int caret = edit->cursorPosition();
     const QRect caretRect = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    const int origin = caretRect.left() - metrics.horizontalAdvance(shown.left(caret));
+    const int caretX = caretRect.left() + caretRect.width() / 2;
+    const int origin = caretX - metrics.horizontalAdvance(shown.left(edit->cursorPosition()));
     QRect r(origin + metrics.horizontalAdvance(shown.left(offset)), caretRect.top(), metrics.horizontalAdvance(ch),
             metrics.height());
     r.moveTo(edit->mapToGlobal(r.topLeft()));

@@ -10,6 +10,7 @@ namespace ombrafot {
 Announcer::Announcer(QWidget *window) : QObject(window)
 {
     setObjectName(QStringLiteral("Annunci"));
+    textObject = new AnnouncementText(this);
     timer.setSingleShot(true);
     timer.setInterval(kPause);
     connect(&timer, &QTimer::timeout, this, &Announcer::Speak);
@@ -43,6 +44,11 @@ void Announcer::Settle()
     Message();
 }
 
+bool Announcer::Shown(const Result &result) const
+{
+    return result.label != nullptr && result.label->isVisibleTo(Window()) && !result.label->text().isEmpty();
+}
+
 // What is to be said now, and from now on taken as heard.
 QString Announcer::Message()
 {
@@ -58,15 +64,18 @@ QString Announcer::Message()
             parts << error->text();
         }
         errorSpoken = true;
-        // Once the error is gone, the results are news again.
+        // The results the error emptied (the time) are news once it goes,
+        // even the same as before; the others only if they change.
         for (Result &result : results) {
-            result.spoken.clear();
+            if (!Shown(result)) {
+                result.spoken.clear();
+            }
         }
         return parts.join(QStringLiteral(". "));
     }
     errorSpoken = false;
     for (Result &result : results) {
-        if (result.label == nullptr || !result.label->isVisibleTo(Window()) || result.label->text().isEmpty()) {
+        if (!Shown(result)) {
             // A result out of sight is news when it comes back.
             result.spoken.clear();
             continue;
@@ -87,16 +96,20 @@ void Announcer::Speak()
         return;
     }
     text = message;
-    // Hidden, renamed, shown: Orca speaks a notification when it comes into
-    // view, and reads its name then.
+    // Hidden, its label renamed, shown: Orca speaks a notification when it
+    // comes into view, with the label it holds then.
     showing = false;
-    QAccessibleEvent hide(this, QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hide);
-    QAccessibleEvent name(this, QAccessible::NameChanged);
+    for (QObject *object : {static_cast<QObject *>(this), static_cast<QObject *>(textObject)}) {
+        QAccessibleEvent hide(object, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hide);
+    }
+    QAccessibleEvent name(textObject, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
     showing = true;
-    QAccessibleEvent show(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&show);
+    for (QObject *object : {static_cast<QObject *>(textObject), static_cast<QObject *>(this)}) {
+        QAccessibleEvent show(object, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&show);
+    }
 #ifdef Q_OS_WIN
     // Qt 6.4's UI Automation raises a notification for a value change that
     // carries a text, from whichever element it is sent on; the window is

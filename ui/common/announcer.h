@@ -31,6 +31,17 @@ class QWidget;
 
 namespace ombrafot {
 
+// The announcement's text as a label inside the notification: Orca speaks a
+// notification's labels after "notifica", and it also shows them on the
+// braille display and keeps them in its list of notifications, which it
+// does not do with a notification's name.
+class AnnouncementText : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+};
+
 class Announcer : public QObject {
     Q_OBJECT
 
@@ -67,6 +78,7 @@ public:
     bool Showing() const { return showing; }
     bool Waiting() const { return timer.isActive(); }
     QWidget *Window() const;
+    AnnouncementText *TextObject() const { return textObject; }
 
 private:
     struct Result {
@@ -77,8 +89,10 @@ private:
 
     void Speak();
     QString Message();
+    bool Shown(const Result &result) const;
 
     QTimer timer;
+    AnnouncementText *textObject = nullptr;
     QList<Result> results;
     QPointer<QLabel> error;
     bool errorSpoken = false;

@@ -99,6 +99,8 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kFlagsFinestra), ui(std:
     connect(ui->CmdEsci, &QPushButton::clicked, this, &FrmFiltri::CmdEsci_Click);
 
     Form_Load();
+    // The first results are read with the window.
+    announcer->Settle();
     TxtFi[0]->setFocus();
 }
 

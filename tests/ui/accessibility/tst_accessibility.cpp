@@ -3,7 +3,10 @@
 // the focus has a name to speak, the tooltips are the descriptions, the
 // labels whose text is the information are read with their current text and
 // say what they are in their description, and a result that changes raises
-// the event that makes the screen reader's copy of it change too.
+// the event that makes the screen reader's copy of it change too. What Orca
+// speaks: the announcements (a notification shown with the result, once the
+// input pauses), the text boxes' attribute runs (Orca reads a value up to
+// the run's end), the phase groups and the covered label's state.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "accessibility.h"
+#include "announcer.h"
 #include "appfonts.h"
 #include "controls.h"
 #include "frmeclisse.h"
@@ -37,6 +41,9 @@ struct Heard {
     QString object;
     QAccessible::Event type;
     QString name;
+    bool announcement;
+    QString className;
+    QString value;
 };
 
 std::vector<Heard> &Events()
@@ -49,8 +56,37 @@ void Record(QAccessibleEvent *event)
 {
     QObject *object = event->object();
     QAccessibleInterface *iface = event->accessibleInterface();
-    Events().push_back({object != nullptr ? object->objectName() : QString(), event->type(),
-                        iface != nullptr ? iface->text(QAccessible::Name) : QString()});
+    QString name = iface != nullptr ? iface->text(QAccessible::Name) : QString();
+    const bool announcement =
+        qobject_cast<ombrafot::Announcer *>(object) != nullptr || qobject_cast<ombrafot::AnnouncementText *>(object);
+    if (qobject_cast<ombrafot::Announcer *>(object) != nullptr && iface != nullptr && iface->childCount() == 1) {
+        // Orca speaks a notification's label.
+        name = iface->child(0)->text(QAccessible::Name);
+    }
+    QString value;
+    if (event->type() == QAccessible::ValueChanged) {
+        value = static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
+    }
+    Events().push_back({object != nullptr ? object->objectName() : QString(), event->type(), name, announcement,
+                        object != nullptr ? QString::fromLatin1(object->metaObject()->className()) : QString(), value});
+}
+
+// What Orca speaks as notifications: each time an announcer comes into
+// view, its name.
+QStringList Announced()
+{
+    QStringList spoken;
+    for (const Heard &heard : Events()) {
+        if (heard.className == u"ombrafot::Announcer" && heard.type == QAccessible::ObjectShow) {
+            spoken << heard.name;
+        }
+    }
+    return spoken;
+}
+
+ombrafot::Announcer *AnnouncerOf(const QWidget *window)
+{
+    return window->findChild<ombrafot::Announcer *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QAccessibleInterface *Accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
@@ -77,6 +113,19 @@ private slots:
     void aChangedResultIsSent_data();
     void aChangedResultIsSent();
     void theErrorStateIsSent();
+    void announcements_data();
+    void announcements();
+    void theTransferIsAnnounced();
+    void aResultIsAnnouncedOnlyWhenItChanges();
+    void theFirstResultsAreNotAnnounced();
+    void theAnnouncerIsAHiddenNotification();
+    void textBoxesReportOneRunOverTheirText_data();
+    void textBoxesReportOneRunOverTheirText();
+    void textBoxesKeepWhatQtReports();
+    void thePhasesAreInTheirGroups_data();
+    void thePhasesAreInTheirGroups();
+    void aPhaseChosenThroughTheScreenReaderIsComputed();
+    void theCoveredLabelIsNotShown();
 
 private:
     QWidget *FiltersWindow();
@@ -329,6 +378,376 @@ void tst_Accessibility::theErrorStateIsSent()
     QTest::keyClicks(iso, QStringLiteral("100"));
     QVERIFY(HeardName(QStringLiteral("lblRisultato"), QStringLiteral("1/388 di secondo")));
     QVERIFY(Accessible(errore)->state().invisible);
+}
+
+// Each row acts as a user would, in one burst, and is heard once the input
+// pauses: nothing while acting (which would cut off the typed characters'
+// echo), then exactly the one text.
+void tst_Accessibility::announcements_data()
+{
+    QTest::addColumn<bool>("filtri");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("heard");
+    // An empty text types nothing: the box is emptied; a button is clicked.
+    // clang-format off
+    QTest::addRow("ISO 400 is heard as the new time") << false << "TxtISO" << "400" << "Tempo di esposizione: 1/1553 di secondo";
+    QTest::addRow("an emptied ISO is heard as the error") << false << "TxtISO" << "" << "Errore!!!";
+    QTest::addRow("an f-number of 8 is heard as the new time") << false << "TxtF" << "8" << "Tempo di esposizione: 1/734 di secondo";
+    QTest::addRow("a factor of 1000 is heard as the filter's density and the new time") << false << "TxtX" << "1000" << "ND del filtro: 3. Tempo di esposizione: 1/38842 di secondo";
+    QTest::addRow("a factor below 1 is heard as the error") << false << "TxtX" << "0.5" << "Errore!!!";
+    QTest::addRow("a phase of totality is heard as its time alone") << false << "OptProt" << "" << "Tempo di esposizione: 1/499 di secondo";
+    QTest::addRow("computing the defaults is heard as the combined factor and density") << true << "CmdCalcolaFiltro" << "" << "Fattore di esposizione: 1000. Fattore ND: 3";
+    QTest::addRow("a first filter of 1000, computed, is heard as factor 10000 and density 4") << true << "TxtFi_0" << "1000" << "Fattore di esposizione: 10000. Fattore ND: 4";
+    QTest::addRow("an emptied filter, computed, is heard as the error") << true << "TxtFi_1" << "" << "Errore!!!";
+    QTest::addRow("a third filter is heard as the filters in use") << true << "ScrNumFiltri" << "3" << "Filtri in uso: 3, fino al Terzo filtro";
+    // clang-format on
+}
+
+void tst_Accessibility::announcements()
+{
+    QFETCH(bool, filtri);
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, heard);
+    QWidget *window = Window(filtri);
+    QVERIFY(window != nullptr);
+    ombrafot::Announcer *announcer = AnnouncerOf(window);
+    QVERIFY(announcer != nullptr);
+    auto *widget = FindControl<QWidget>(window, control);
+    widget->setFocus();
+    Events().clear();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        edit->selectAll();
+        if (typed.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(edit, typed);
+        }
+        if (filtri) {
+            QTest::mouseClick(FindControl<QPushButton>(window, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
+        }
+    } else if (auto *scrollBar = qobject_cast<QScrollBar *>(widget)) {
+        while (scrollBar->value() < typed.toInt()) {
+            QTest::keyClick(scrollBar, Qt::Key_Down);
+        }
+    } else {
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    QVERIFY2(Announced().isEmpty(), qPrintable(QStringLiteral("spoken while acting: ") + Announced().join(u'|')));
+    QTRY_VERIFY(!announcer->Waiting());
+    QCOMPARE(Announced(), QStringList{heard});
+}
+
+void tst_Accessibility::theTransferIsAnnounced()
+{
+    QWidget *filtri = FiltersWindow();
+    QVERIFY(filtri != nullptr);
+    auto *primo = FindControl<QLineEdit>(filtri, QStringLiteral("TxtFi_0"));
+    primo->setFocus();
+    primo->selectAll();
+    QTest::keyClicks(primo, QStringLiteral("1000"));
+    QTest::mouseClick(FindControl<QPushButton>(filtri, QStringLiteral("CmdCalcolaFiltro")), Qt::LeftButton);
+    QTRY_VERIFY(!AnnouncerOf(filtri)->Waiting());
+    Events().clear();
+    QTest::mouseClick(FindControl<QPushButton>(filtri, QStringLiteral("CmdTrasferisci")), Qt::LeftButton);
+    QVERIFY(!filtri->isVisible());
+    QTRY_VERIFY(!AnnouncerOf(main)->Waiting());
+    QCOMPARE(Announced(),
+             QStringList{QStringLiteral(
+                 "Fattore di esposizione in X: 10000. ND del filtro: 4. Tempo di esposizione: 1/3884 di secondo")});
+}
+
+void tst_Accessibility::aResultIsAnnouncedOnlyWhenItChanges()
+{
+    ombrafot::Announcer *announcer = AnnouncerOf(main);
+    const auto retype = [](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+    };
+    auto *iso = FindControl<QLineEdit>(main, QStringLiteral("TxtISO"));
+    auto *f = FindControl<QLineEdit>(main, QStringLiteral("TxtF"));
+
+    // Typed over with the same number: the time has not changed.
+    retype(f, QStringLiteral("11"));
+    QTRY_VERIFY(!announcer->Waiting());
+    QCOMPARE(Announced(), QStringList());
+
+    // The error is said once while it lasts; the time after it is news
+    // again, even the time that was there before.
+    retype(iso, QString());
+    QTRY_VERIFY(!announcer->Waiting());
+    retype(f, QStringLiteral("0"));
+    QTRY_VERIFY(!announcer->Waiting());
+    retype(f, QStringLiteral("11"));
+    QTRY_VERIFY(!announcer->Waiting());
+    retype(iso, QStringLiteral("100"));
+    QTRY_VERIFY(!announcer->Waiting());
+    QCOMPARE(Announced(),
+             (QStringList{QStringLiteral("Errore!!!"), QStringLiteral("Tempo di esposizione: 1/388 di secondo")}));
+}
+
+void tst_Accessibility::theFirstResultsAreNotAnnounced()
+{
+    // The window's first results are read with the window as it opens; a
+    // notification on top would cut that reading short.
+    QVERIFY(!AnnouncerOf(main)->Waiting());
+    QVERIFY(AnnouncerOf(main)->Text().isEmpty());
+    QWidget *filtri = FiltersWindow();
+    QVERIFY(filtri != nullptr);
+    QVERIFY(!AnnouncerOf(filtri)->Waiting());
+    QCOMPARE(Announced(), QStringList());
+}
+
+void tst_Accessibility::theAnnouncerIsAHiddenNotification()
+{
+    ombrafot::Announcer *announcer = AnnouncerOf(main);
+    QAccessibleInterface *iface = Accessible(announcer);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QVERIFY(iface->state().invisible);
+    // A desktop notification of the application: not among the window's
+    // children, so reviewing the window does not read it.
+    QCOMPARE(iface->parent(), Accessible(qApp));
+    QAccessibleInterface *window = Accessible(main);
+    for (int i = 0; i < window->childCount(); ++i) {
+        QVERIFY(window->child(i) != iface);
+    }
+    // The text is the one label inside, which Orca speaks after "notifica",
+    // shows in braille and keeps; a name of the notification's own would be
+    // spoken before it.
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface *label = iface->child(0);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QCOMPARE(label->parent(), iface);
+    QCOMPARE(iface->indexOfChild(label), 0);
+    QVERIFY(iface->text(QAccessible::Name).isEmpty());
+
+    auto *iso = FindControl<QLineEdit>(main, QStringLiteral("TxtISO"));
+    iso->setFocus();
+    iso->selectAll();
+    QTest::keyClicks(iso, QStringLiteral("200"));
+    QTRY_VERIFY(!announcer->Waiting());
+    // Hidden, its label renamed, shown: the notification's showing is what
+    // Orca speaks, with the label it holds then, itself showing.
+    QStringList sent;
+    for (const Heard &heard : Events()) {
+        if (heard.announcement) {
+            sent << QStringLiteral("%1 %2").arg(heard.className).arg(int(heard.type), 0, 16);
+        }
+    }
+    const auto entry = [](const char *className, QAccessible::Event type) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(className)).arg(int(type), 0, 16);
+    };
+    QCOMPARE(sent, (QStringList{entry("ombrafot::Announcer", QAccessible::ObjectHide),
+                                entry("ombrafot::AnnouncementText", QAccessible::ObjectHide),
+                                entry("ombrafot::AnnouncementText", QAccessible::NameChanged),
+                                entry("ombrafot::AnnouncementText", QAccessible::ObjectShow),
+                                entry("ombrafot::Announcer", QAccessible::ObjectShow)}));
+    QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Tempo di esposizione: 1/776 di secondo"));
+    QVERIFY(!iface->state().invisible);
+    QVERIFY(!label->state().invisible);
+    QVERIFY(!iface->state().disabled);
+
+    // On Windows the text also goes out as a value change of the window,
+    // which Qt 6.4's UI Automation raises as a notification; elsewhere Qt
+    // would only log it as a change without a value.
+    QStringList values;
+    for (const Heard &heard : Events()) {
+        if (heard.type == QAccessible::ValueChanged && heard.object == main->objectName()) {
+            values << heard.value;
+        }
+    }
+#ifdef Q_OS_WIN
+    QCOMPARE(values, QStringList{QStringLiteral("Tempo di esposizione: 1/776 di secondo")});
+#else
+    QCOMPARE(values, QStringList());
+#endif
+}
+
+void tst_Accessibility::textBoxesReportOneRunOverTheirText_data()
+{
+    QTest::addColumn<bool>("filtri");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::addRow("ISO 100 is one run of three characters") << false << "TxtISO" << "100";
+    QTest::addRow("the factor 100000 is one run of six characters") << false << "TxtX" << "100000";
+    QTest::addRow("a single character is a run of one") << false << "TxtF" << "8";
+    QTest::addRow("a filter entry of 1 is a run of one") << true << "TxtFi_1" << "1";
+    // clang-format on
+}
+
+void tst_Accessibility::textBoxesReportOneRunOverTheirText()
+{
+    QFETCH(bool, filtri);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QWidget *window = Window(filtri);
+    QVERIFY(window != nullptr);
+    auto *edit = FindControl<QLineEdit>(window, box);
+    edit->setText(text);
+    QAccessibleTextInterface *textInterface = Accessible(edit)->textInterface();
+    QVERIFY(textInterface != nullptr);
+    const int length = static_cast<int>(text.size());
+    QCOMPARE(textInterface->characterCount(), length);
+    // Every offset, the end (where the caret is after typing) and the caret
+    // itself (-2) lie in the one run from 0 to the length.
+    QList<int> offsets;
+    for (int offset = 0; offset <= length; ++offset) {
+        offsets << offset;
+    }
+    offsets << -2;
+    for (int offset : offsets) {
+        int start = -1;
+        int end = -1;
+        const QString attributes = textInterface->attributes(offset, &start, &end);
+        QVERIFY2(start == 0 && end == length,
+                 qPrintable(QStringLiteral("offset %1: run from %2 to %3").arg(offset).arg(start).arg(end)));
+        QVERIFY(attributes.contains(QStringLiteral("font-family:")));
+    }
+    int start = 0;
+    int end = 0;
+    textInterface->attributes(length + 1, &start, &end);
+    QCOMPARE(start, -1);
+    QCOMPARE(end, -1);
+
+    // An emptied box is an empty run.
+    edit->clear();
+    textInterface->attributes(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 0);
+}
+
+void tst_Accessibility::textBoxesKeepWhatQtReports()
+{
+    auto *iso = FindControl<QLineEdit>(main, QStringLiteral("TxtISO"));
+    QAccessibleInterface *iface = Accessible(iso);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("ISO"));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("100"));
+    QVERIFY(iface->state().editable);
+    QVERIFY(iface->state().selectableText);
+    QVERIFY(!iface->state().readOnly);
+    QVERIFY(iface->editableTextInterface() != nullptr);
+
+    QAccessibleTextInterface *text = iface->textInterface();
+    QCOMPARE(text->text(0, 3), QStringLiteral("100"));
+    iso->setFocus();
+    iso->setSelection(1, 2);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 3);
+    QCOMPARE(text->cursorPosition(), iso->cursorPosition());
+    text->setCursorPosition(1);
+    QCOMPARE(iso->cursorPosition(), 1);
+    QCOMPARE(text->textAtOffset(-2, QAccessible::CharBoundary, &start, &end), QStringLiteral("0"));
+
+    // Each character's box lies inside the text box, left to right, and the
+    // point at its centre is its offset.
+    const QRect box(iso->mapToGlobal(QPoint(0, 0)), iso->size());
+    QRect previous;
+    for (int offset = 0; offset < 3; ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(box.contains(character), qPrintable(QStringLiteral("character %1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+                                                         .arg(offset)
+                                                         .arg(character.x())
+                                                         .arg(character.y())
+                                                         .arg(character.width())
+                                                         .arg(character.height())
+                                                         .arg(box.x())
+                                                         .arg(box.y())
+                                                         .arg(box.width())
+                                                         .arg(box.height())));
+        QVERIFY(previous.isNull() || character.left() >= previous.right());
+        QCOMPARE(text->offsetAtPoint(QPoint(character.left() + 1, character.center().y())), offset);
+        previous = character;
+    }
+
+    // Written through the screen reader, the box changes as if typed.
+    iface->editableTextInterface()->replaceText(0, 3, QStringLiteral("400"));
+    QCOMPARE(iso->text(), QStringLiteral("400"));
+    QCOMPARE(FindControl<QLabel>(main, QStringLiteral("lblRisultato"))->text(), QStringLiteral("1/1553 di secondo"));
+}
+
+void tst_Accessibility::thePhasesAreInTheirGroups_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("caption");
+    const QString parziale = QStringLiteral("Sole in eclisse parziale");
+    const QString totale = QStringLiteral("Sole in eclisse totale");
+    for (const char *button : {"OptEclParA", "OptEclParB"}) {
+        QTest::addRow("%s is in the partial eclipse's group", button)
+            << QString::fromUtf8(button) << parziale << "Label4";
+    }
+    for (const char *button :
+         {"OptProt", "OptCromosf", "OptBaily", "OptRing", "OptCoronaInterna", "OptCoronaEsterna"}) {
+        QTest::addRow("%s is in the total eclipse's group", button) << QString::fromUtf8(button) << totale << "Label8";
+    }
+}
+
+void tst_Accessibility::thePhasesAreInTheirGroups()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, group);
+    QFETCH(QString, caption);
+    QAccessibleInterface *iface = Accessible(FindControl<QWidget>(main, button));
+    QAccessibleInterface *parent = iface->parent();
+    QVERIFY(parent != nullptr);
+    QCOMPARE(parent->role(), QAccessible::Grouping);
+    QCOMPARE(parent->text(QAccessible::Name), group);
+    // The tree reads the same both ways: the group holds the button, and the
+    // window holds the group (and not the button itself).
+    QCOMPARE(parent->child(parent->indexOfChild(iface)), iface);
+    QAccessibleInterface *window = Accessible(main);
+    QCOMPARE(parent->parent(), window);
+    QVERIFY(window->indexOfChild(parent) >= 0);
+    QCOMPARE(window->child(window->indexOfChild(parent)), parent);
+    QCOMPARE(window->indexOfChild(iface), -1);
+    // The caption on screen labels the group.
+    const auto labels = parent->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), FindControl<QLabel>(main, caption));
+    QVERIFY(!parent->state().invisible);
+    QVERIFY(parent->rect().contains(iface->rect()));
+    // Still an option button as Qt reports one.
+    QCOMPARE(iface->role(), QAccessible::RadioButton);
+    QVERIFY(iface->state().checkable);
+    QCOMPARE(bool(iface->state().checked), FindControl<QRadioButton>(main, button)->isChecked());
+}
+
+void tst_Accessibility::aPhaseChosenThroughTheScreenReaderIsComputed()
+{
+    // Selected through the screen reader's action, the phase is chosen as
+    // by a click: the window computes the phase's time.
+    auto *corona = FindControl<QRadioButton>(main, QStringLiteral("OptCoronaEsterna"));
+    QAccessibleActionInterface *actions = Accessible(corona)->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(corona->isChecked());
+    QVERIFY(Accessible(corona)->state().checked);
+    QCOMPARE(FindControl<QLabel>(main, QStringLiteral("lblRisultato"))->text(), QStringLiteral("2 secondi"));
+}
+
+void tst_Accessibility::theCoveredLabelIsNotShown()
+{
+    auto *label = FindControl<QLabel>(main, QStringLiteral("LblNessunFiltro"));
+    QVERIFY(Accessible(label)->state().invisible);
+    QTest::mouseClick(FindControl<QRadioButton>(main, QStringLiteral("OptProt")), Qt::LeftButton);
+    QVERIFY(!Accessible(label)->state().invisible);
+    QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("Fotografare senza filtro"));
+    QTest::mouseClick(FindControl<QRadioButton>(main, QStringLiteral("OptEclParB")), Qt::LeftButton);
+    QVERIFY(Accessible(label)->state().invisible);
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -1,5 +1,8 @@
 """What Orca reads: the program's accessible tree over AT-SPI, as a screen
-reader sees it on a Linux desktop.
+reader sees it on a Linux desktop: names, descriptions, texts, the text
+boxes' attribute runs (Orca reads a value up to the run's end), the phase
+groups, the covered label's state and the notifications that carry the
+results.
 
 Run by run-atspi.sh inside a private D-Bus session with the AT-SPI bus and
 the program started; exits non-zero, naming every difference, when a control
@@ -89,6 +92,21 @@ def expect_control(root, role, name, description, text=None):
     return node
 
 
+def expect_whole_run(node, name):
+    """Orca cuts a text box's value where its attribute run ends."""
+    if node is None:
+        return
+    count = Atspi.Text.get_character_count(node)
+    for offset in sorted({0, max(count - 1, 0), count}):
+        _, start, end = Atspi.Text.get_attribute_run(node, offset, False)
+        if (start, end) != (0, count):
+            fail(f"text {name!r}: the attribute run at {offset} goes from {start} to {end}, not 0 to {count}")
+
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
 def press(node):
     for i in range(Atspi.Action.get_n_actions(node)):
         if Atspi.Action.get_action_name(node, i).lower() in ("press", "click"):
@@ -131,19 +149,59 @@ def main():
     expect_control(main_window, "label", "1/388 di secondo", "Questo è il tempo da impostare sulla fotocamera")
     expect_control(main_window, "label", "5", "Il fattore del filtro in Neutral Density")
 
+    expect_whole_run(iso, "ISO")
+    expect_whole_run(find(main_window, "text", "Fattore di esposizione in X"), "Fattore di esposizione in X")
+
+    # The phases in their groups, named after the captions beside them.
+    for group, phase in (("Sole in eclisse parziale", "Eclisse < del 90%"), ("Sole in eclisse totale", "Protuberanze")):
+        panel = find(main_window, "panel", group)
+        if panel is None:
+            fail(f"no panel named {group!r}")
+            continue
+        if find(panel, "radio button", phase) is None:
+            fail(f"the panel {group!r} holds no radio button {phase!r}")
+
+    # Covered by the filter frame, the label is not reported as showing.
+    covered = find(main_window, "label", "Fotografare senza filtro")
+    if covered is not None and showing(covered):
+        fail("'Fotografare senza filtro' is reported as showing beneath the filter frame")
+
     # A changed result reaches the screen reader as a change of the label's
-    # name, with the new text.
+    # name, with the new text, and once the input pauses as a notification
+    # that comes into view: that is what Orca speaks.
     heard = []
-    listener = Atspi.EventListener.new(lambda event: heard.append((event.source.get_name(), event.type)))
+    notified = []
+
+    def on_name(event):
+        heard.append((event.source.get_name(), event.type))
+
+    def on_showing(event):
+        # Orca speaks the labels inside a notification that comes into view.
+        source = event.source
+        if event.detail1 and source.get_role_name() == "notification":
+            labels = [source.get_child_at_index(i) for i in range(source.get_child_count())]
+            notified.append(" ".join(label.get_name() for label in labels if label is not None and showing(label)))
+
+    listener = Atspi.EventListener.new(on_name)
     listener.register("object:property-change:accessible-name")
+    shown = Atspi.EventListener.new(on_showing)
+    shown.register("object:state-changed:showing")
     if iso is not None:
         type_into(iso, "200")
         if not wait_for(lambda: find(main_window, "label", "1/776 di secondo") is not None):
             fail("after ISO 200 no label reads '1/776 di secondo'")
         if not wait_for(lambda: any(name == "1/776 di secondo" for name, _ in heard)):
             fail(f"the new time was not sent as a name change (heard {heard})")
+        if not wait_for(lambda: notified):
+            fail("no notification came into view after ISO 200")
+        elif notified != ["Tempo di esposizione: 1/776 di secondo"]:
+            fail(f"after ISO 200 the notifications said {notified}")
+        notified.clear()
         type_into(iso, "100")
         wait_for(lambda: find(main_window, "label", "1/388 di secondo") is not None)
+        # Heard before going on, so that it is not taken for a later one.
+        if not wait_for(lambda: notified):
+            fail("no notification came into view after ISO 100")
     listener.deregister("object:property-change:accessible-name")
 
     more = find(main_window, "push button", "Se hai più filtri")
@@ -164,6 +222,17 @@ def main():
                    "Calcola il fattore di esposizione e il fattore Neutral Density")
     expect_control(filters, "label", "1000", "Fattore di esposizione = 10^ND")
     expect_control(filters, "label", "3", "Fattore ND = LOG(X)")
+    expect_whole_run(find(filters, "text", "Secondo filtro"), "Secondo filtro")
+
+    compute = find(filters, "push button", "Calcola valore dei filtri")
+    if compute is not None:
+        notified.clear()
+        press(compute)
+        if not wait_for(lambda: notified):
+            fail("no notification came into view after Calcola valore dei filtri")
+        elif notified != ["Fattore di esposizione: 1000. Fattore ND: 3"]:
+            fail(f"after Calcola valore dei filtri the notifications said {notified}")
+    shown.deregister("object:state-changed:showing")
 
 
 main()

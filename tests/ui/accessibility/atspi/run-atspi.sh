@@ -48,8 +48,11 @@ pids+=($!)
 # keyboard setup inside Qt's xcb platform), which hands strndup a name that
 # ends at its length rather than at a NUL, as strndup allows.
 asan_options="${ASAN_OPTIONS:+${ASAN_OPTIONS}:}strict_string_checks=0"
-DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-    ASAN_OPTIONS="$asan_options" "$program" >"${work}/program.log" 2>&1 &
+# The desktop's accessibility switch is off (nothing has set IsEnabled) and
+# the program is started before the screen reader: it must be reachable all
+# the same, as when Orca is started after it.
+DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+    ASAN_OPTIONS="$asan_options" env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON "$program" >"${work}/program.log" 2>&1 &
 pids+=($!)
 
 DISPLAY="$display" /usr/bin/python3 "${here}/check_atspi.py"
