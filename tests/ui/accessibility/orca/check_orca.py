@@ -6,12 +6,13 @@ orca_session.py); the keys of each step below are pressed, and the speech
 that follows must hold every text the step expects, within a time limit.
 Exits non-zero, naming every step that failed and what was heard then.
 
-    check_orca.py PROGRAM LOCALE LOGS [LOCPATH]
+    check_orca.py [--late] PROGRAM LOCALE LOGS [LOCPATH]
 
 LOCALE is C or it_IT (Orca then speaks Italian, and the program reads and
 writes numbers with a comma); LOGS is the folder that keeps this run's speech
 and logs; LOCPATH holds the generated it_IT.UTF-8 where the system lacks it.
-OMBRAFOT_ORCA_WAIT sets the limit of each wait in seconds (20).
+With --late the program is started first, while the desktop's accessibility
+is off, and Orca after it. OMBRAFOT_ORCA_WAIT sets the limit of each wait in seconds (20).
 """
 
 import os
@@ -183,7 +184,19 @@ class Run:
         return False
 
 
-def inside(program, locale, work, locpath):
+def late_steps():
+    """With Orca started after the program: the program must be reached all
+    the same, from the first key on."""
+    return [
+        Step("after Orca starts, moving to F/ speaks its label and its whole value 11", ["Tab"],
+             [focused("F/", "11")]),
+        Step("moving back to ISO speaks its label and its whole value 100", ["shift+Tab"],
+             [focused("ISO", "100")]),
+        Step("typing ISO 400 speaks the new time 1/1553 di secondo", replace("400"), [r"1/1553 di secondo"]),
+    ]
+
+
+def inside(program, locale, work, locpath, late):
     wait_limit = float(os.environ.get("OMBRAFOT_ORCA_WAIT", "20"))
     settings = LOCALES[locale]
     desktop = Desktop(work, wait_limit)
@@ -199,21 +212,31 @@ def inside(program, locale, work, locpath):
         desktop.start_x()
         desktop.start_window_manager()
         desktop.start_speech(settings["speech"])
+        if late:
+            # The desktop's accessibility is still off when the program
+            # starts, as on a desktop where Orca is started later.
+            desktop.start_program([program], {"QT_QPA_PLATFORM": "xcb"})
+            desktop.wait_for_window(r"^Win Ombrafot v1\.5$")
+            if desktop.accessibility_enabled():
+                raise SessionError("the desktop's accessibility was on before Orca started")
         desktop.start_orca(HERE, settings["greeting"])
         ready = time.monotonic()
         print(f"Orca ready after {ready - started:.1f} s")
-        # The program is started as a user starts it with Orca running: its
-        # accessibility follows the desktop's setting, which Orca switched on.
-        desktop.start_program([program], {"QT_QPA_PLATFORM": "xcb"})
-        run.check(Step("the start speaks the window's title and ISO with its whole value 100", [],
-                       [r"Win Ombrafot v1\.5", focused("ISO", "100"), r"Sensibilità della pellicola"]))
-        for step in steps(settings["sep"]):
+        if late:
+            table = late_steps()
+        else:
+            # The program is started as a user starts it with Orca running.
+            desktop.start_program([program], {"QT_QPA_PLATFORM": "xcb"})
+            run.check(Step("the start speaks the window's title and ISO with its whole value 100", [],
+                           [r"Win Ombrafot v1\.5", focused("ISO", "100"), r"Sensibilità della pellicola"]))
+            table = steps(settings["sep"])
+        for step in table:
             if desktop.program_ended():
                 run.failed.append(step.name)
                 print(f"FAIL {step.name}\n       the program ended before it")
                 continue
             run.check(step)
-        if not desktop.program_ended():
+        if not late and not desktop.program_ended():
             desktop.keys(["Return"])
             try:
                 wait_until("the program to end after OK in the exit box", desktop.program_ended, wait_limit)
@@ -235,7 +258,7 @@ def inside(program, locale, work, locpath):
     return 0
 
 
-def outside(program, locale, logs, locpath):
+def outside(program, locale, logs, locpath, late):
     """Makes the private folders and starts the D-Bus session (the
     accessibility bus is started in it on demand) that the run lives in;
     keeps the run's speech and logs in LOGS."""
@@ -253,8 +276,8 @@ def outside(program, locale, logs, locpath):
     report = []
     try:
         # The steps' report is shown as it comes and kept with the logs.
-        with subprocess.Popen(["dbus-run-session", "--", "/usr/bin/python3", "-u", os.path.abspath(__file__),
-                               program, locale, work, locpath or ""], env=env, stdout=subprocess.PIPE,
+        with subprocess.Popen(["dbus-run-session", "--", "/usr/bin/python3", "-u", os.path.abspath(__file__)]
+                              + (["--late"] if late else []) + [program, locale, work, locpath or ""], env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, text=True, errors="replace") as session:
             for line in session.stdout:
                 sys.stdout.write(line)
@@ -279,14 +302,18 @@ def outside(program, locale, logs, locpath):
 
 
 def main():
-    if len(sys.argv) not in (4, 5) or sys.argv[2] not in LOCALES:
+    args = sys.argv[1:]
+    late = bool(args) and args[0] == "--late"
+    if late:
+        args = args[1:]
+    if len(args) not in (3, 4) or args[1] not in LOCALES:
         print(__doc__, file=sys.stderr)
         return 2
-    program, locale, folder = sys.argv[1:4]
-    locpath = sys.argv[4] if len(sys.argv) == 5 else ""
+    program, locale, folder = args[:3]
+    locpath = args[3] if len(args) == 4 else ""
     if os.environ.get(INSIDE):
-        return inside(program, locale, folder, locpath)
-    return outside(os.path.abspath(program), locale, os.path.abspath(folder), locpath)
+        return inside(program, locale, folder, locpath, late)
+    return outside(os.path.abspath(program), locale, os.path.abspath(folder), locpath, late)
 
 
 if __name__ == "__main__":

@@ -186,6 +186,15 @@ class Desktop:
         program_env.update(env)
         self.program = self.spawn("program", command, env=program_env)
 
+    def wait_for_window(self, title):
+        def shown():
+            self.running(self.program, "the program")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=self.env,
+                                   capture_output=True, text=True)
+            return found.returncode == 0 and found.stdout.strip()
+
+        wait_until(f"a window named {title!r}", shown, self.wait_limit)
+
     def program_ended(self):
         return self.program.poll() is not None
 
