@@ -1,0 +1,320 @@
+"""What Orca speaks while a user works the program with the keyboard only.
+
+Orca, speech-dispatcher (writing what it would say to a file), an X server, a
+window manager and the program run on a desktop of the test's own (see
+orca_session.py); the keys of each step below are pressed, and the speech
+that follows must hold every text the step expects, within a time limit.
+Exits non-zero, naming every step that failed and what was heard then.
+
+    check_orca.py [--late] PROGRAM LOCALE LOGS [LOCPATH]
+
+LOCALE is C or it_IT (Orca then speaks Italian, and the program reads and
+writes numbers with a comma); LOGS is the folder that keeps this run's speech
+and logs; LOCPATH holds the generated it_IT.UTF-8 where the system lacks it.
+With --late the program is started first, while the desktop's accessibility
+is off, and Orca after it. OMBRAFOT_ORCA_WAIT sets the limit of each wait in seconds (20).
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from orca_session import Desktop, SessionError, wait_until  # noqa: E402
+
+INSIDE = "OMBRAFOT_ORCA_SESSION"
+
+# What the runs differ in: Orca's language, and the program's decimal
+# separator.
+LOCALES = {
+    "C": {"lang": "C.UTF-8", "speech": "en", "greeting": r"Screen reader on", "sep": "."},
+    "it_IT": {"lang": "it_IT.UTF-8", "speech": "it", "greeting": r"Lettore schermo attivo", "sep": ","},
+}
+
+KEY_NAMES = {",": "comma", ".": "period", " ": "space"}
+
+
+def typed(text):
+    return [KEY_NAMES.get(c, c) for c in text]
+
+
+def focused(label, value):
+    """A field reached by focus: Orca speaks its label, its role, then its
+    value, which must be whole ("10" for ISO 100 fails)."""
+    return rf"{re.escape(label)} [^.]*\. {re.escape(value)}(?!\d|[,.]\d)"
+
+
+def replace(text):
+    """Selects a field's whole text and types TEXT over it."""
+    return ["ctrl+a"] + (typed(text) if text else ["BackSpace"])
+
+
+@dataclass
+class Step:
+    name: str
+    keys: list
+    expect: list  # patterns that must all be heard after the keys
+    absent: list = field(default_factory=list)  # patterns that must not be
+
+
+def steps(sep):
+    """The session, step by step: every result the user waits for must be
+    heard, with what it is the result of."""
+
+    def number(text):
+        # A number in the locale's notation, whole: not part of a longer one.
+        return r"(?<![\d/,.])" + re.escape(text.replace(".", sep)) + r"(?!\d|[,.]\d)"
+
+    def result(caption, value):
+        return re.escape(caption) + r"[^.]*?" + number(value)
+
+    def only_time(time):
+        # Any other time heard means a result spoken while the user typed.
+        return r"Tempo di esposizione: (?!" + re.escape(time) + ")"
+
+    # Orca reads the multi-filter window's title and every label in it,
+    # about thirty words, before a notification that belongs to the window.
+    window_paragraph = r"Utility per calcolare il fattore"
+
+    return [
+        # The main window: the fields and the results of typing in them.
+        Step("moving to F/ speaks its label and its whole value 11", ["Tab"],
+             [focused("F/", "11"), r"Focale / diam\. obiettivo"]),
+        Step("moving back to ISO speaks its label and its whole value 100", ["shift+Tab"],
+             [focused("ISO", "100")]),
+        Step("typing ISO 400 speaks the new time 1/1553 di secondo once, after the last key", replace("400"),
+             [r"1/1553 di secondo"], [only_time("1/1553 di secondo")]),
+        Step("emptying ISO speaks the error", replace(""), [r"Errore"]),
+        Step("typing ISO 100 again speaks the time 1/388 di secondo", replace("100"), [r"1/388 di secondo"]),
+        # The phases, chosen with the arrow keys.
+        Step("moving to the phases speaks the selected phase in its group", ["Tab", "Tab"],
+             [r"Sole in eclisse parziale", r"Eclisse < del 90%"]),
+        Step("the next phase speaks its name and the new time 1/194 di secondo", ["Down"],
+             [r"Eclisse > del 90 %", r"1/194 di secondo"]),
+        Step("a total phase speaks its name, its group and the new time 1/499 di secondo", ["Down"],
+             [r"Protuberanze", r"Sole in eclisse totale", r"1/499 di secondo"]),
+        Step("back to the first phase speaks its name and the time 1/388 di secondo", ["Up", "Up"],
+             [r"Eclisse < del 90%", r"1/388 di secondo"]),
+        # The filter's factor and its density.
+        Step("moving to the factor speaks its label and its whole value 100000", ["Tab"],
+             [focused("Fattore di esposizione in X", "100000")]),
+        Step("typing factor 1000 speaks ND 3 and the new time 1/38842 di secondo once", replace("1000"),
+             [result("ND", "3"), r"1/38842 di secondo"], [only_time("1/38842 di secondo")]),
+        Step("a factor with decimals speaks its ND 0.49 in the locale's notation", replace("3" + sep + "16"),
+             [result("ND", "0.49"), r"1/12292080 di secondo"]),
+        Step("typing factor 100000 again speaks ND 5 and the time 1/388 di secondo", replace("100000"),
+             [result("ND", "5"), r"1/388 di secondo"]),
+        # The multi-filter window.
+        Step("the multi-filter button is named without its dots", ["Tab"],
+             [r"Se hai più filtri"], [r"punto", r"\bdots?\b", r"\.\.\.\.\."]),
+        Step("pressing it opens the multi-filter window on the first filter's whole value 100", ["space"],
+             [r"Calcolo della densità con più filtri", focused("Primo filtro", "100")]),
+        Step("Enter after a new first filter speaks the factor 2000 and ND 3.3, and nothing else first",
+             replace("200") + ["Return"],
+             [result("Fattore di esposizione", "2000"), result("ND", "3.3")], [window_paragraph]),
+        Step("Enter with the first filter empty speaks the error", replace("") + ["Return"], [r"Errore"],
+             [window_paragraph]),
+        Step("Enter after the first filter is mended speaks the factor 2000 again", replace("200") + ["Return"],
+             [result("Fattore di esposizione", "2000")], [window_paragraph]),
+        Step("the scroll bar speaks its purpose, its value 2 and its range 2 to 8", ["Tab"],
+             [r"Scegli il numero dei filtri da utilizzare\D*" + number("2"), r"\b2 a 8\b"]),
+        Step("one more filter speaks the value 3 and the frame that comes into use", ["Down"],
+             [number("3"), r"Terzo filtro"], [window_paragraph]),
+        Step("one filter less speaks the value 2 and the last frame in use", ["Up"],
+             [number("2"), r"Secondo filtro"], [window_paragraph]),
+        # The transfer: the main window's new factor, ND and time.
+        Step("the transfer button speaks its name", ["shift+Tab", "shift+Tab", "shift+Tab"],
+             [r"Trasferisci il fattore di esposizione in Ombrafot"]),
+        Step("the transfer speaks the main window's new factor 2000, ND 3.3 and the time 1/19421 di secondo",
+             ["Return"],
+             [r"Win Ombrafot v1\.5", result("Fattore di esposizione in X", "2000"), result("ND", "3.3"),
+              r"1/19421 di secondo"]),
+        # Leaving the program.
+        Step("the exit button speaks its name", ["Tab"], [r"\bEsci\b", r"Chiudi l'applicazione"]),
+        Step("pressing it speaks the exit box's question", ["space"], [r"Vuoi VERAMENTE uscire\?"]),
+    ]
+
+
+class Run:
+    def __init__(self, desktop, wait_limit):
+        self.desktop = desktop
+        self.wait_limit = wait_limit
+        self.failed = []
+
+    def check(self, step):
+        speech = self.desktop.speech
+        mark = speech.mark()
+        orca_mark = len(speech.orca_lines())
+        started = time.monotonic()
+        self.desktop.keys(step.keys)
+
+        def missing():
+            heard = speech.since(mark)
+            return [p for p in step.expect if not re.search(p, heard)]
+
+        try:
+            wait_until("the step's speech", lambda: not missing(), self.wait_limit)
+        except SessionError:
+            pass
+        heard = speech.since(mark)
+        absent = [m for p in step.absent for m in [re.search(p, heard)] if m]
+        left = missing()
+        took = time.monotonic() - started
+        if not left and not absent:
+            print(f"ok   {step.name} ({took:.1f} s)")
+            return True
+        print(f"FAIL {step.name}")
+        for pattern in left:
+            print(f"       not heard within {self.wait_limit:g} s: {pattern}")
+        for match in absent:
+            print(f"       heard, and should not be: {match.group(0)!r}")
+        print(f"       heard: {heard!r}")
+        orca = speech.orca_lines()[orca_mark:]
+        print("       Orca sent to speech:" + ("" if orca else " nothing"))
+        for line in orca:
+            print("         " + line.split("SPEECH OUTPUT:", 1)[1].strip())
+        self.failed.append(step.name)
+        return False
+
+
+def late_steps():
+    """With Orca started after the program: the program must be reached all
+    the same, from the first key on."""
+    return [
+        Step("after Orca starts, moving to F/ speaks its label and its whole value 11", ["Tab"],
+             [focused("F/", "11")]),
+        Step("moving back to ISO speaks its label and its whole value 100", ["shift+Tab"],
+             [focused("ISO", "100")]),
+        Step("typing ISO 400 speaks the new time 1/1553 di secondo", replace("400"), [r"1/1553 di secondo"]),
+    ]
+
+
+def inside(program, locale, work, locpath, late):
+    wait_limit = float(os.environ.get("OMBRAFOT_ORCA_WAIT", "20"))
+    settings = LOCALES[locale]
+    desktop = Desktop(work, wait_limit)
+    desktop.env["LANG"] = settings["lang"]
+    desktop.env["LC_ALL"] = settings["lang"]
+    desktop.env.pop("LANGUAGE", None)
+    desktop.env.pop(INSIDE, None)
+    if locpath:
+        desktop.env["LOCPATH"] = locpath
+    run = Run(desktop, wait_limit)
+    started = time.monotonic()
+    try:
+        desktop.start_x()
+        desktop.start_window_manager()
+        desktop.start_speech(settings["speech"])
+        if late:
+            # The desktop's accessibility is still off when the program
+            # starts, as on a desktop where Orca is started later.
+            desktop.start_program([program], {"QT_QPA_PLATFORM": "xcb"})
+            desktop.wait_for_window(r"^Win Ombrafot v1\.5$")
+            if desktop.accessibility_enabled():
+                raise SessionError("the desktop's accessibility was on before Orca started")
+        desktop.start_orca(HERE, settings["greeting"])
+        ready = time.monotonic()
+        print(f"Orca ready after {ready - started:.1f} s")
+        if late:
+            table = late_steps()
+        else:
+            # The program is started as a user starts it with Orca running.
+            desktop.start_program([program], {"QT_QPA_PLATFORM": "xcb"})
+            run.check(Step("the start speaks the window's title and ISO with its whole value 100", [],
+                           [r"Win Ombrafot v1\.5", focused("ISO", "100"), r"Sensibilità della pellicola"]))
+            table = steps(settings["sep"])
+        for step in table:
+            if desktop.program_ended():
+                run.failed.append(step.name)
+                print(f"FAIL {step.name}\n       the program ended before it")
+                continue
+            run.check(step)
+        if not late and not desktop.program_ended():
+            desktop.keys(["Return"])
+            try:
+                wait_until("the program to end after OK in the exit box", desktop.program_ended, wait_limit)
+            except SessionError as error:
+                run.failed.append(str(error))
+                print(f"FAIL {error}")
+        if desktop.program_ended() and desktop.program.returncode != 0:
+            run.failed.append("exit code")
+            print(f"FAIL the program ended with exit code {desktop.program.returncode}")
+    except (SessionError, subprocess.CalledProcessError) as error:
+        run.failed.append(str(error))
+        print(f"FAIL {error}")
+    finally:
+        desktop.stop()
+    print(f"the session took {time.monotonic() - started:.1f} s")
+    if run.failed:
+        print(f"{len(run.failed)} failed: " + "; ".join(run.failed))
+        return 1
+    return 0
+
+
+def outside(program, locale, logs, locpath, late):
+    """Makes the private folders and starts the D-Bus session (the
+    accessibility bus is started in it on demand) that the run lives in;
+    keeps the run's speech and logs in LOGS."""
+    work = tempfile.mkdtemp(prefix="ombrafot-orca-")
+    os.chmod(work, 0o700)
+    env = dict(os.environ)
+    for name, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                         ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+        path = os.path.join(work, folder)
+        os.mkdir(path, 0o700)
+        env[name] = path
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    env[INSIDE] = "1"
+    report = []
+    try:
+        # The steps' report is shown as it comes and kept with the logs.
+        with subprocess.Popen(["dbus-run-session", "--", "/usr/bin/python3", "-u", os.path.abspath(__file__)]
+                              + (["--late"] if late else []) + [program, locale, work, locpath or ""], env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, errors="replace") as session:
+            for line in session.stdout:
+                sys.stdout.write(line)
+                sys.stdout.flush()
+                report.append(line)
+        status = session.returncode
+    finally:
+        shutil.rmtree(logs, ignore_errors=True)
+        os.makedirs(logs, exist_ok=True)
+        with open(os.path.join(logs, "steps.log"), "w", encoding="utf-8") as kept:
+            kept.writelines(report)
+        for name in os.listdir(work):
+            if name.endswith(".log"):
+                shutil.copy(os.path.join(work, name), logs)
+        shutil.rmtree(work, ignore_errors=True)
+    if status != 0:
+        print(f"--- what speech-dispatcher was asked to say (kept in {logs}):")
+        with open(os.path.join(logs, "speech.log"), encoding="utf-8", errors="replace") if os.path.exists(
+                os.path.join(logs, "speech.log")) else open(os.devnull) as speech:
+            sys.stdout.write(speech.read())
+    return status
+
+
+def main():
+    args = sys.argv[1:]
+    late = bool(args) and args[0] == "--late"
+    if late:
+        args = args[1:]
+    if len(args) not in (3, 4) or args[1] not in LOCALES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, locale, folder = args[:3]
+    locpath = args[3] if len(args) == 4 else ""
+    if os.environ.get(INSIDE):
+        return inside(program, locale, folder, locpath, late)
+    return outside(os.path.abspath(program), locale, os.path.abspath(folder), locpath, late)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

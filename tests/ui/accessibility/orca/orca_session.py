@@ -1,0 +1,228 @@
+"""A desktop of the test's own with Orca listening: an X server (Xvfb), a
+window manager (openbox), speech-dispatcher, whose only output module writes
+what it would say to a file, Orca, and the program, with keys pressed through
+xdotool. Everything runs in the D-Bus session that check_orca.py starts, with
+a private home, configuration, data, cache and runtime folder; everything
+started here is stopped when the session ends, whatever the outcome.
+
+Every wait polls and gives up after a limit.
+"""
+
+import os
+import re
+import select
+import signal
+import subprocess
+import time
+
+POLL = 0.05
+
+
+class SessionError(Exception):
+    pass
+
+
+def wait_until(what, condition, limit):
+    """Polls CONDITION until it returns a true value, which is returned; raises
+    SessionError after LIMIT seconds."""
+    deadline = time.monotonic() + limit
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise SessionError(f"gave up after {limit:g} s waiting for {what}")
+        time.sleep(POLL)
+
+
+def normalized(lines):
+    # The speech module is handed a message in chunks, cut at punctuation;
+    # what the user hears is the chunks in a row.
+    return re.sub(r"\s+", " ", " ".join(lines)).strip()
+
+
+class SpeechLog:
+    """What speech-dispatcher's output module was asked to say, one chunk a
+    line, and what Orca itself logged as sent to speech."""
+
+    def __init__(self, path, orca_debug):
+        self.path = path
+        self.orca_debug = orca_debug
+
+    def lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                return log.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def mark(self):
+        return len(self.lines())
+
+    def since(self, mark):
+        return normalized(self.lines()[mark:])
+
+    def orca_lines(self):
+        try:
+            with open(self.orca_debug, encoding="utf-8", errors="replace") as log:
+                return [line.rstrip("\n") for line in log if "SPEECH OUTPUT:" in line]
+        except FileNotFoundError:
+            return []
+
+
+class Desktop:
+    def __init__(self, work, wait_limit):
+        self.work = work
+        self.wait_limit = wait_limit
+        self.processes = []
+        self.env = dict(os.environ)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.speech = SpeechLog(os.path.join(work, "speech.log"), os.path.join(work, "orca-debug.log"))
+        self.program = None
+
+    def log(self, name):
+        return open(os.path.join(self.work, name), "wb")
+
+    def spawn(self, name, command, env=None):
+        with self.log(name + ".log") as out:
+            process = subprocess.Popen(command, env=env or self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                       stderr=subprocess.STDOUT, start_new_session=True)
+        self.processes.append((name, process))
+        return process
+
+    def running(self, process, name):
+        if process.poll() is not None:
+            raise SessionError(f"{name} ended with exit code {process.returncode} (see {name}.log)")
+
+    def start_x(self):
+        # Xvfb picks a free display and writes its number to the descriptor.
+        reader, writer = os.pipe()
+        with self.log("xvfb.log") as out:
+            process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"],
+                env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, pass_fds=(writer,),
+                start_new_session=True)
+        self.processes.append(("xvfb", process))
+        os.close(writer)
+        number = b""
+        deadline = time.monotonic() + self.wait_limit
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([reader], [], [], left)[0]:
+                os.close(reader)
+                raise SessionError("Xvfb did not report its display")
+            chunk = os.read(reader, 16)
+            if not chunk:
+                os.close(reader)
+                raise SessionError("Xvfb ended before reporting its display (see xvfb.log)")
+            number += chunk
+        os.close(reader)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def start_window_manager(self):
+        process = self.spawn("openbox", ["openbox", "--sm-disable"])
+
+        def announced():
+            self.running(process, "openbox")
+            check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True)
+            return "window id" in check.stdout
+
+        wait_until("the window manager", announced, self.wait_limit)
+
+    def start_speech(self, language):
+        """speech-dispatcher with one output module, the generic one, whose
+        synthesizer command appends each chunk of text to speech.log. No
+        sound device: ALSA's null device takes the audio the module never
+        makes."""
+        home = self.env["HOME"]
+        config = os.path.join(self.env["XDG_CONFIG_HOME"], "speech-dispatcher")
+        os.makedirs(os.path.join(config, "modules"), exist_ok=True)
+        with open(os.path.join(home, ".asoundrc"), "w", encoding="utf-8") as asound:
+            asound.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        with open(os.path.join(config, "speechd.conf"), "w", encoding="utf-8") as conf:
+            conf.write(f'LogLevel 3\nLogDir "{self.work}"\nAudioOutputMethod "alsa"\n'
+                       'AddModule "textlog" "sd_generic" "textlog.conf"\nDefaultModule textlog\n'
+                       f'DefaultLanguage "{language}"\n')
+        with open(os.path.join(config, "modules", "textlog.conf"), "w", encoding="utf-8") as conf:
+            # The module puts the text, its single quotes escaped, where
+            # $DATA stands.
+            conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> {self.speech.path}\"\n"
+                       'GenericLanguage "it" "it" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
+                       'AddVoice "it" "MALE1" "it"\nAddVoice "en" "MALE1" "en"\n'
+                       f'DefaultVoice "{language}"\n')
+        process = self.spawn("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0"])
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+
+        def listening():
+            self.running(process, "speech-dispatcher")
+            return os.path.exists(socket)
+
+        wait_until("speech-dispatcher's socket", listening, self.wait_limit)
+
+    def start_orca(self, here, greeting):
+        # Orca's own Python: an interpreter earlier on the PATH may lack the
+        # GObject bindings.
+        process = self.spawn("orca", ["/usr/bin/python3", os.path.join(here, "orca_launcher.py"),
+                                      "--debug-file=" + self.speech.orca_debug])
+
+        def greeted():
+            self.running(process, "orca")
+            return re.search(greeting, self.speech.since(0))
+
+        wait_until(f"Orca's greeting {greeting!r}", greeted, self.wait_limit)
+        wait_until("the desktop's accessibility to be switched on", self.accessibility_enabled, self.wait_limit)
+
+    def accessibility_enabled(self):
+        check = subprocess.run(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.freedesktop.DBus.Properties.Get", "string:org.a11y.Status", "string:IsEnabled"],
+            env=self.env, capture_output=True, text=True)
+        return check.returncode == 0 and "true" in check.stdout
+
+    def start_program(self, command, env):
+        program_env = dict(self.env)
+        program_env.update(env)
+        self.program = self.spawn("program", command, env=program_env)
+
+    def wait_for_window(self, title):
+        def shown():
+            self.running(self.program, "the program")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=self.env,
+                                   capture_output=True, text=True)
+            return found.returncode == 0 and found.stdout.strip()
+
+        wait_until(f"a window named {title!r}", shown, self.wait_limit)
+
+    def program_ended(self):
+        return self.program.poll() is not None
+
+    def keys(self, keys):
+        if not keys:
+            return
+        if self.program is not None:
+            self.running(self.program, "the program")
+        # A pause between keys, as a fast typist leaves.
+        subprocess.run(["xdotool", "key", "--delay", "40"] + list(keys), env=self.env, check=True,
+                       capture_output=True)
+
+    def stop(self):
+        # Each was started in a process group of its own, with whatever it
+        # starts itself (speech-dispatcher's module and its shells).
+        for _, process in reversed(self.processes):
+            self.signal(process, signal.SIGTERM)
+        deadline = time.monotonic() + 10
+        for _, process in reversed(self.processes):
+            try:
+                process.wait(timeout=max(0.1, deadline - time.monotonic()))
+            except subprocess.TimeoutExpired:
+                self.signal(process, signal.SIGKILL)
+                process.wait()
+
+    @staticmethod
+    def signal(process, number):
+        try:
+            os.killpg(process.pid, number)
+        except ProcessLookupError:
+            pass
