@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 #include <QWindow>
@@ -240,14 +241,36 @@ private:
     QAbstractButton *Button() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
+// The announcer and its text are in view exactly while it speaks, in the
+// window it speaks for.
+class AnnouncerPartInterface : public QAccessibleObject {
+public:
+    AnnouncerPartInterface(QObject *object, Announcer *announcer) : QAccessibleObject(object), announcer_(announcer) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !announcer_->Showing();
+        return state;
+    }
+
+    QWindow *window() const override { return announcer_->Window()->windowHandle(); }
+
+protected:
+    Announcer *Speaker() const { return announcer_; }
+
+private:
+    Announcer *announcer_;
+};
+
 // Announcer: a notification that is hidden until it has something to say,
 // with its text as the one label inside. Its parent is the application, not
 // its window, as for a desktop notification: Orca speaks a notification that
 // belongs to a dialog after the dialog's name and every label in it, which
 // in the multi-filter window is a paragraph before each result.
-class AnnouncerInterface : public QAccessibleObject {
+class AnnouncerInterface : public AnnouncerPartInterface {
 public:
-    explicit AnnouncerInterface(Announcer *announcer) : QAccessibleObject(announcer) {}
+    explicit AnnouncerInterface(Announcer *announcer) : AnnouncerPartInterface(announcer, announcer) {}
 
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
     QAccessibleInterface *child(int index) const override
@@ -262,23 +285,14 @@ public:
     // Without a name of its own: Orca would speak it before the label.
     QString text(QAccessible::Text) const override { return QString(); }
     QAccessible::Role role() const override { return QAccessible::Notification; }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.invisible = !Speaker()->Showing();
-        return state;
-    }
-
-    QWindow *window() const override { return Speaker()->Window()->windowHandle(); }
-
-private:
-    Announcer *Speaker() const { return static_cast<Announcer *>(object()); }
 };
 
-class AnnouncementTextInterface : public QAccessibleObject {
+class AnnouncementTextInterface : public AnnouncerPartInterface {
 public:
-    explicit AnnouncementTextInterface(AnnouncementText *text) : QAccessibleObject(text) {}
+    explicit AnnouncementTextInterface(AnnouncementText *text)
+        : AnnouncerPartInterface(text, static_cast<Announcer *>(text->parent()))
+    {
+    }
 
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(Speaker()); }
     QAccessibleInterface *child(int) const override { return nullptr; }
@@ -286,18 +300,6 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? Speaker()->Text() : QString(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.invisible = !Speaker()->Showing();
-        return state;
-    }
-
-    QWindow *window() const override { return Speaker()->Window()->windowHandle(); }
-
-private:
-    Announcer *Speaker() const { return static_cast<Announcer *>(object()->parent()); }
 };
 
 QAccessibleInterface *Interface(const QString &key, QObject *object)
@@ -333,9 +335,49 @@ QAccessibleInterface *Interface(const QString &key, QObject *object)
     return nullptr;
 }
 
+// Qt 6.4's AT-SPI bridge starts sending only once its connection to the
+// accessibility bus is made, which it asks for at start-up and gets later,
+// from the event loop; what happens before is never sent. On a busy machine
+// the main window can be shown, activated by the window manager and focused
+// before that, and a screen reader that was already running then says
+// nothing at all until the user presses a key. So when accessibility comes
+// on, the active window and the focused control are told again, once the
+// bridge has finished setting itself up (it does so right after telling the
+// observers). Where the window manager activates the window later, there is
+// no active window yet and nothing is repeated.
+class FocusRetold : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active || qApp == nullptr) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (QWidget *window = QApplication::activeWindow()) {
+                    QAccessible::State activated;
+                    activated.active = true;
+                    QAccessibleStateChangeEvent windowEvent(window, activated);
+                    QAccessible::updateAccessibility(&windowEvent);
+                }
+                if (QWidget *focus = QApplication::focusWidget()) {
+                    QAccessibleEvent focusEvent(focus, QAccessible::Focus);
+                    QAccessible::updateAccessibility(&focusEvent);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(Interface); }
+void InstallAccessibility()
+{
+    QAccessible::installFactory(Interface);
+    static FocusRetold focusRetold;
+    QAccessible::installActivationObserver(&focusRetold);
+}
 
 void KeepAccessibilityOn()
 {
