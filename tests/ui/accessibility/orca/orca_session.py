@@ -120,6 +120,15 @@ class Desktop:
         os.close(reader)
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
+        # Under load a client started at once was seen to be refused the
+        # display ("Failed to open the display"); wait until it takes one.
+        def taking_connections():
+            self.running(process, "Xvfb")
+            return subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True).returncode == 0
+
+        wait_until("the X server to take connections", taking_connections, self.wait_limit)
+
     def start_window_manager(self):
         process = self.spawn("openbox", ["openbox", "--sm-disable"])
 
