@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontconfigpreload.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where Qt finds its fonts through fontconfig (Linux and the other Unix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the application object, the main window, the event loop. The
 // program ends when the main window closes.
 

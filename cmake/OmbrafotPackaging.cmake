@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and packaging: the program, its menu entry, its AppStream
 # metainfo and its icons in the standard places, and the packages CPack makes
 # from them (a .deb on Linux). Included from the top level after app/, so that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack (CPACK_PROJECT_CONFIG_FILE) each time it makes a package from
 # this build: warns when a value that the package's users will see is still
 # one of the project's placeholders, so that whoever publishes a build learns

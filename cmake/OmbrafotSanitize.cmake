@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Instrumentation for the hardening builds, applied to every target of the
 # tree (it is included before any subdirectory is added).
 #

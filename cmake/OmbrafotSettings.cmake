@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every option and cache setting of the build, in one place. Set them with
 # -D<NAME>=<value> when configuring (docs/building.md).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
 # model, which std::thread and the rest of the C++ threading library need).
 #

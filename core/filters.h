@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Filter factor X and neutral density ND, with X = 10 to the power ND.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of the main window and of the multi-filter window on arbitrary
 // texts and any number of filters.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The combination of the multi-filter window and its transfer on every set
 // of filters that passes the filters' check.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exposure time and the density of the main window on every input that
 // passes the main window's check.
 //

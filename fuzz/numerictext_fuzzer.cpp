@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric test, the two parses and the two writers on arbitrary text.
 //
 // Input: the first line picks the separator, the second line is the text

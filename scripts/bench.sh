@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks and prints the program's figures beside the floor
 # (the same work done by bare Qt controls, or a bare Qt window) and the
 # targets.

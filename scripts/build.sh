@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds the project in ./build (or $OMBRAFOT_BUILD_DIR).
 #
 # The build's parallel jobs: OMBRAFOT_JOBS, else CMake's own

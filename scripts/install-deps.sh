@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, from Debian's packages, what the named lists ask for and this
 # machine does not have yet, and nothing when all of it is present:
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The hardening runs, each in a build folder of its own:
 #   build-sanitize  g++ with AddressSanitizer and UndefinedBehaviorSanitizer
 #                   (no recovery): every test of the project, windows included;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: on Linux, under the
 # sanitizers, and for Windows under Wine.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Qt for 64-bit Windows from Debian's own qt6-base source with
 # MinGW-w64, once, into a cache outside the clone, and prints the folder it is
 # installed in. A later run with the same Qt version, compiler, options and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Windows program on this Debian machine and tests it under Wine:
 #
 #   1. installs what is missing (scripts/packages-windows.txt) and, when apt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Windows program of the cross-built tree under Wine; CTest uses it as
 # the emulator of every test and of the test discovery at build time.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the outline copies of the bitmap MS Sans Serif that the Windows
 # program carries, from Wine's ms_sans_serif.ttf (Debian's fonts-wine), with
 # python3-fonttools:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the Windows .ico and the macOS .icns from the application icon's one
 # drawing. They are kept in the repository because the machines that build for
 # Windows and macOS have neither rsvg-convert nor icoutils; run this after

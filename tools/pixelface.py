@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns one bitmap strike of a TrueType font into an outline face.
 
 Each set pixel of the strike becomes a square of the outline, and the em is

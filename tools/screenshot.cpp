@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders a window as it opens, without a screen, into a PNG file: the
 // README's docs/screenshot-main.png and docs/screenshot-filters.png.
 //   screenshot main docs/screenshot-main.png

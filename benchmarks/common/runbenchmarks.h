@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The main() of every benchmark executable: runs the benchmarks the command

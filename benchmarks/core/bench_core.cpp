@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculation core on its own: what one keystroke or one click costs
 // before any window is involved.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the start-up benchmark: the least a Qt Widgets program can
 // show, one window the size of the main window holding one label.
 

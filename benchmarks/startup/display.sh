@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A display of the benchmarks' own, for the start-up measures.
 #
 #   display.sh xcb|wayland|offscreen DIR   starts it, prints the variables

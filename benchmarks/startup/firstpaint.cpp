@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked only into the start-up benchmark's builds, never into the program:
 // ends the process right after the first window has been painted, and just
 // before reports the milestones of its start-up and its peak resident

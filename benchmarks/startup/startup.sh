@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and peak memory of the program beside a bare Qt window.
 #
 #   startup.sh [--runs N] [--tsv FILE] [--platform xcb|wayland|offscreen] BARE_WINDOW PROGRAM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows, built as the program builds them and driven headless through
 // the toolkit's own key and mouse events: what one keystroke or one click
 // costs from the event to the updated labels. Beside them the same events on

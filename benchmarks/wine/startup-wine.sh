@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and peak memory of the Windows program beside a bare Qt
 # window cross-built the same way, under Wine.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows program as one folder that runs where it is unpacked, on a
 # machine without Qt: winombrafot.exe, the Qt libraries and plugins it loads,
 # the compiler's runtime, Qt's Italian texts, the fonts, and a qt.conf that

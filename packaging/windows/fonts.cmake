@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fonts that ship with the Windows program, each family with the licence
 # that lets it be passed on. A Windows machine may lack them, so the program
 # brings its own: ui/common compiles the faces the windows use into the

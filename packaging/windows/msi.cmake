@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the Windows installer, winombrafot-<version>-win64.msi. Run by cpack
 # (its External generator, CPACK_EXTERNAL_PACKAGE_SCRIPT) once it has
 # installed the build's install rules into its staging folder: the MSI holds

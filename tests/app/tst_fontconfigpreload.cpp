@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading fontconfig's configuration ahead, on a thread of its own, must
 // leave the fonts as Qt would have found them itself. Made before the
 // application object, as the program makes it.

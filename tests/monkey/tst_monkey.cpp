@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded monkey over both windows: thousands of random user events (keys,
 // pastes of texts up to 100000 characters, clicks on every control, the
 // scroll bar, opening, hiding, closing and transferring), each followed by

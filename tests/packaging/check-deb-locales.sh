@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program unpacked from the .deb under the C, an English and an Italian
 # locale, the last two generated here with localedef (LOCPATH) so that the C
 # library follows them too: two ND filters of 0.3 typed with the locale's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the .deb with CPack and checks it as a user's machine would see it:
 # its declared dependencies, lintian, that apt can resolve the dependencies
 # on this Debian (simulated, nothing is installed), its contents, and that the

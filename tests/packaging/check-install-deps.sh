@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scripts/install-deps.sh on machines it never meets here: a bare one, a
 # partly installed one and a complete one, as root and as a user with and
 # without sudo. Stand-ins for dpkg-query, apt-get, sudo and id on a PATH of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a temporary prefix must put the program, its menu
 # entry, its metainfo, its licence, its English and Italian manual pages, its
 # Italian user guide and changelog and its icon in every size where desktops,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The menu entry and the AppStream metainfo as the build made them: both
 # validators must report no error and no warning (hints and pedantic notes are
 # printed but allowed), and the two files must name the same application.

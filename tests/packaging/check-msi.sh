@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows installer as a user or an administrator gets it, under Wine,
 # each check in a new prefix of its own:
 #

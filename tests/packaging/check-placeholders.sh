@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The warning cpack gives when a package would carry one of the project's
 # placeholder values (cmake/OmbrafotPlaceholders.cmake), run on its own with
 # the values a build hands to cpack: it must name exactly the settings that

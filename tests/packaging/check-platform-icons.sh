@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows .ico and the macOS .icns kept in the repository must be what the
 # application icon's drawing renders to today.
 #   check-platform-icons.sh ROOT

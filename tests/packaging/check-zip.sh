@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows ZIP as a user gets it: CPack makes it, it is unpacked into an
 # empty folder, must hold the program with everything it loads, and must
 # start under Wine in a new prefix, with no path to the build's Qt, on the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the checks of the packages a user gets (the .deb, the Windows
 # ZIP), with cpack and build set: a scratch folder (work, removed on exit, after the function named by
 # before_cleanup if the check sets one), a status that fail sets to 1, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the .deb checks, with cpack, build and probe_plugins set: gives
 # them what checktools.sh gives, and makes the package, unpacks it, and
 # starts the unpacked program with the test-only probe loaded.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints what a Windows shortcut (.lnk) points at, one "key<TAB>value" line
 each: target (the local path the link resolves to), name (its description),
 workdir, arguments and icon, as the shell link format lays them out.

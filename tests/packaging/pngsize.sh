@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the packaging checks. png_size FILE prints "WIDTHxHEIGHT" from
 # the PNG header, or nothing when FILE is not a PNG.
 png_size() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The job limit of the build and test scripts: OMBRAFOT_JOBS, else
 # CMAKE_BUILD_PARALLEL_LEVEL, must reach "cmake --build" as a number (a bare
 # --parallel ignores CMAKE_BUILD_PARALLEL_LEVEL), and OMBRAFOT_JOBS must

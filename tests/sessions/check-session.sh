@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One scenario of the program under a real desktop; see session.sh.
 #   check-session.sh BUILD_DIR SCENARIO
 # Scenarios:

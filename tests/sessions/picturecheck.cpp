@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compares the pictures the desktop-session tests take.
 //   picturecheck same A.png AX AY B.png BX BY W H
 //       the W x H pixels at (AX, AY) in A equal those at (BX, BY) in B;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the desktop-session tests: starts X servers, compositors and
 # window managers of the test's own (unique displays and sockets, a private
 # runtime folder), runs the program with the session probe, answers the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helpers on controls that do not follow them: each must fail the test
 // at once, where it is, instead of waiting for the control until CTest's
 // limit. Every failure below is expected; a helper that no longer gave up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a user does to the windows, as the tests do it: mouse clicks and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the windows tell a screen reader beyond what Qt 6.4 tells it itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A text box as a screen reader reads it. Qt 6.4's own interface for a line

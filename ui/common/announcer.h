@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Speaks a window's results to a screen reader once the user pauses.

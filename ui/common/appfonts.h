@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The windows were laid out for MS Sans Serif 8.25 pt and Book Antiqua. The

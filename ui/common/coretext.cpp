@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "coretext.h"
 
 #include "numerictext.h"

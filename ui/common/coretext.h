@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The windows' side of the core's texts (core/numerictext.h): the core

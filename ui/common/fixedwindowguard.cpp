@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fixedwindowguard.h"
 
 #include <QEvent>

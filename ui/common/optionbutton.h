@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // An option button that behaves as option buttons do in a desktop dialog:

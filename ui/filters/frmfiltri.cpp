@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmfiltri.h"
 #include "ui_frmfiltri.h"
 

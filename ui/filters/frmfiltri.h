@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The multi-filter window: combines two to eight stacked filters, each given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmeclisse.h"
 #include "ui_frmeclisse.h"
 

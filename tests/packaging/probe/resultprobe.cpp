@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resultprobe.h"
 
 #include <QAbstractButton>

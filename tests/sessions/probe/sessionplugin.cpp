@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sessionplugin.h"
 
 #include "sessionprobe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A Qt generic plugin that the desktop-session tests load into the program

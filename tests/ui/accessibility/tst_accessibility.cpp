@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader is told about both windows, read through the same
 // QAccessible interfaces the AT-SPI bridge reads: every control that takes
 // the focus has a name to speak, the tooltips are the descriptions, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multi-filter window on its own: its transfer is the signal it emits,
 // whoever receives it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two windows together: the multi-filter window opened from the main
 // window's "Se hai più filtri....." button, its transfer into the main
 // window's factor, and how both windows live and end.

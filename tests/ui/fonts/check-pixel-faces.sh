@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The committed pixel faces are exactly what their generator makes now from
 # fonts-wine's MS Sans Serif: a change to either shows here.
 #   check-pixel-faces.sh ROOT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outline faces the Windows program carries must draw exactly the pixels
 // of the bitmap MS Sans Serif strikes they were made from: every glyph, its
 // advance, the line's ascent and descent, and a caption laid out as the

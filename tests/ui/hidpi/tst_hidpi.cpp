@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both windows on a scaled screen (QT_SCALE_FACTOR, run by CTest at 1.25 and
 // 2): geometry and text must grow together, so that the windows keep the
 // proportions they were laid out with and no caption is cut. The windows

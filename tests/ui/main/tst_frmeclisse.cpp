@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven as a user drives it: keys and mouse clicks on the
 // real controls, found by name, and what the labels then show.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What Orca reads: the program's accessible tree over AT-SPI, as a screen
 reader sees it on a Linux desktop: names, descriptions, texts, the text
 boxes' attribute runs (Orca reads a value up to the run's end), the phase

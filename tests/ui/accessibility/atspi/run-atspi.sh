@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the program as a screen reader's user has it, on an X server (Xvfb)
 # in a private D-Bus session with the AT-SPI accessibility bus, and lets
 # check_atspi.py read it over AT-SPI as Orca does.

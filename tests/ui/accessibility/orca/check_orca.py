@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What Orca speaks while a user works the program with the keyboard only.
 
 Orca, speech-dispatcher (writing what it would say to a file), an X server, a

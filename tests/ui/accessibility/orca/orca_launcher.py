@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Starts Orca as /usr/bin/orca does, with two differences that a test needs.
 
 - Orca refuses to start, or with --replace kills, any other Orca of the same

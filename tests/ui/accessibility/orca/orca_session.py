@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A desktop of the test's own with Orca listening: an X server (Xvfb), a
 window manager (openbox), speech-dispatcher, whose only output module writes
 what it would say to a file, Orca, and the program, with keys pressed through
