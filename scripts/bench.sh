@@ -201,7 +201,7 @@ BEGIN {
     k = have("FrmEclisse/built and first painted"); f = have("Floor/bare window built and first painted")
     row("window built and first painted (warm)", us(k), us(f) " (bare window)", ratio(k, f), "", "")
 
-    # The core's benchmarks name the phases by their place in its table.
+    # The core benchmarks name the phases by their place in its table.
     n = split("OptEclParA OptEclParB OptProt OptCromosf OptBaily OptRing OptCoronaInterna OptCoronaEsterna", phases, " ")
     for (i = 1; i <= n; i++) {
         k = have("Core/ExposureTime/" (i - 1))
