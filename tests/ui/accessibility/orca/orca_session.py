@@ -105,6 +105,7 @@ class Desktop:
                 env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, pass_fds=(writer,),
                 start_new_session=True)
         self.processes.append(("xvfb", process))
+        self.xvfb = process
         os.close(writer)
         number = b""
         deadline = time.monotonic() + self.wait_limit
@@ -131,15 +132,24 @@ class Desktop:
         wait_until("the X server to take connections", taking_connections, self.wait_limit)
 
     def start_window_manager(self):
-        process = self.spawn("openbox", ["openbox", "--sm-disable"])
+        # On a loaded machine openbox was now and then refused the display
+        # that had just answered another client ("Failed to open the
+        # display") and ended at once; it is started again then, three times
+        # at most, while the X server lives.
+        for _ in range(3):
+            process = self.spawn("openbox", ["openbox", "--sm-disable"])
 
-        def announced():
-            self.running(process, "openbox")
-            check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                   capture_output=True, text=True)
-            return "window id" in check.stdout
+            def announced():
+                if process.poll() is not None:
+                    return "ended"
+                check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                       capture_output=True, text=True)
+                return "window id" in check.stdout
 
-        wait_until("the window manager", announced, self.wait_limit)
+            if wait_until("the window manager", announced, self.wait_limit) is True:
+                return
+            self.running(self.xvfb, "Xvfb")
+        raise SessionError(f"openbox ended with exit code {process.returncode} three times (see openbox.log)")
 
     def start_speech(self, language):
         """speech-dispatcher with one output module, the generic one, whose
