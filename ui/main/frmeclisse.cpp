@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -19,7 +20,9 @@
 #include "buildsettings.h"
 #include "coretext.h"
 #include "fixedwindowguard.h"
+#include "groupboxframestyle.h"
 #include "keypaddecimalkey.h"
+#include "pngimage.h"
 #include "validation.h"
 
 namespace ombrafot {
@@ -61,8 +64,10 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     setFixedSize(size());
     setGeometry(QRect(QPoint(70, 52), size()));
     QIcon icon;
-    icon.addFile(QStringLiteral(":/ombrafot/main/winombrafot-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/ombrafot/main/winombrafot-32.png"), QSize(32, 32));
+    for (int pixels : {16, 32}) {
+        icon.addPixmap(
+            QPixmap::fromImage(ReadPngImage(QStringLiteral(":/ombrafot/main/winombrafot-%1.png").arg(pixels))));
+    }
     setWindowIcon(icon);
     FixedWindowGuard::Install(this);
 
@@ -82,6 +87,8 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
 
     ui->Label19->setText(QString::fromUtf8(build::kCreditCaption));
     ui->Label19->setToolTip(QString::fromUtf8(build::kCreditTooltip));
+
+    DrawGroupBoxFramesDirectly(this, {ui->FrameFiltro, ui->Frame6});
 
     phaseButtons_ = {ui->OptEclParA, ui->OptEclParB, ui->OptProt,          ui->OptCromosf,
                      ui->OptBaily,   ui->OptRing,    ui->OptCoronaInterna, ui->OptCoronaEsterna};

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 
@@ -41,6 +42,7 @@
 #include "appfonts.h"
 #include "controls.h"
 #include "frmeclisse.h"
+#include "groupboxframestyle.h"
 #include "modalanswerer.h"
 #include "testlocale.h"
 #include "typedkey.h"
@@ -71,6 +73,9 @@ private slots:
     void noControlsOverlap();
     void captionsFit();
     void errorLabel();
+    void groupBoxFramesAsFusionDrawsThem();
+    void groupBoxFrameStyle_data();
+    void groupBoxFrameStyle();
 
     void retypingTheIso();
     void secondSeparatorInTheIso();
@@ -446,6 +451,115 @@ void tst_FrmEclisse::errorLabel()
         }
     }
     QVERIFY(found);
+}
+
+// The group boxes' frames are drawn by the window's own style rather than by
+// Fusion: the window must look exactly as Fusion draws it, with the filter
+// frame shown and hidden.
+void tst_FrmEclisse::groupBoxFramesAsFusionDrawsThem()
+{
+    auto *filterFrame = Find<QGroupBox>("FrameFiltro");
+    auto *creditFrame = Find<QGroupBox>("Frame6");
+    const bool fusion = QApplication::style()->name().compare("fusion", Qt::CaseInsensitive) == 0;
+    if (!fusion || !ombrafot::GroupBoxFrameStyleFitsThisQt()) {
+        // Under any other style (Windows' own), or another Qt's Fusion, the
+        // boxes keep the application's style.
+        QCOMPARE(filterFrame->style(), QApplication::style());
+        QCOMPARE(creditFrame->style(), QApplication::style());
+        return;
+    }
+    QVERIFY(qobject_cast<ombrafot::GroupBoxFrameStyle *>(filterFrame->style()) != nullptr);
+    QVERIFY(qobject_cast<ombrafot::GroupBoxFrameStyle *>(creditFrame->style()) != nullptr);
+
+    for (const char *phase : {"OptEclParA", "OptCoronaInterna"}) {
+        ClickPhase(QString::fromLatin1(phase));
+        const QImage drawn = window_->grab().toImage();
+        QStyle *const ours = filterFrame->style();
+        const std::unique_ptr<QStyle> byFusionStyle(QStyleFactory::create(QStringLiteral("fusion")));
+        filterFrame->setStyle(byFusionStyle.get());
+        creditFrame->setStyle(byFusionStyle.get());
+        const QImage byFusion = window_->grab().toImage();
+        filterFrame->setStyle(ours);
+        creditFrame->setStyle(ours);
+        QCOMPARE(drawn.size(), QSize(539, 459));
+        QVERIFY2(drawn == byFusion, phase);
+    }
+}
+
+void tst_FrmEclisse::groupBoxFrameStyle_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("pointSize");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<double>("pixelRatio");
+
+    QTest::newRow("the filter frame") << QSize(241, 137) << "Fattore filtro" << 8.25 << true << 1.0;
+    QTest::newRow("the credit frame") << QSize(201, 41) << "" << 8.25 << false << 1.0;
+    QTest::newRow("odd sizes, large title font") << QSize(97, 203) << "Titolo" << 24.0 << false << 1.0;
+    QTest::newRow("taller than the painting threads' threshold") << QSize(120, 400) << "Alto" << 8.25 << true << 1.0;
+    QTest::newRow("frame just 12 px high") << QSize(60, 12 + 19) << "" << 8.25 << true << 1.0;
+    QTest::newRow("too small to hold the corners") << QSize(11, 25) << "" << 8.25 << false << 1.0;
+    // Untitled: Qt 6.4 leaks the glyphs it caches for text drawn at scale 2
+    // into an image, which the leak checker of the sanitizer build reports.
+    QTest::newRow("painted at scale 2") << QSize(241, 137) << "" << 8.25 << true << 2.0;
+    QTest::newRow("painted at scale 1.25") << QSize(201, 41) << "" << 8.25 << false << 1.25;
+}
+
+// A group box drawn by the style and by Fusion, onto an opaque ground as in
+// the windows: the same pixels.
+void tst_FrmEclisse::groupBoxFrameStyle()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    QFETCH(double, pointSize);
+    QFETCH(bool, filled);
+    QFETCH(double, pixelRatio);
+
+    QWidget ground;
+    ground.resize(size + QSize(20, 20));
+    ground.setAutoFillBackground(true);
+    QPalette palette = ground.palette();
+    palette.setColor(QPalette::Window, QColor(0x40, 0x90, 0xd0));
+    ground.setPalette(palette);
+    QGroupBox box(title, &ground);
+    box.setGeometry(QRect(QPoint(7, 9), size));
+    box.setAutoFillBackground(filled);
+    QFont font = ombrafot::DefaultFont();
+    font.setPointSizeF(pointSize);
+    box.setFont(font);
+
+    const auto render = [&]() {
+        QImage image((ground.size() * pixelRatio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(pixelRatio);
+        image.fill(Qt::black);
+        ground.render(&image);
+        return image;
+    };
+    ombrafot::GroupBoxFrameStyle ours;
+    box.setStyle(&ours);
+    const QImage drawn = render();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    box.setStyle(fusion.get());
+    const QImage byFusion = render();
+    box.setStyle(nullptr);
+    box.hide();
+    const QImage without = render();
+
+    // Something was drawn at all.
+    QVERIFY(drawn != without);
+    QCOMPARE(drawn.size(), byFusion.size());
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != byFusion.pixel(x, y)) {
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 drawn, %4 by Fusion")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(drawn.pixel(x, y), 8, 16)
+                                     .arg(byFusion.pixel(x, y), 8, 16)));
+            }
+        }
+    }
 }
 
 void tst_FrmEclisse::retypingTheIso()
