@@ -124,7 +124,7 @@ void tst_FirstPaint::opensNoImagePlugin()
         const QImage painted = window.grab().toImage();
         QCOMPARE(painted.size(), QSize(539, 459));
         QCOMPARE(window.windowIcon().availableSizes().size(), 2);
-        QCOMPARE(LoadedImagePlugins(), QStringList());
+        QCOMPARE(LoadedImagePlugins().join(QStringLiteral(", ")), QString());
     }
     // A reader left to guess loads them: what the check above would see.
     const QImage guessed(QStringLiteral(":/ombrafot/main/winombrafot-16.png"));
