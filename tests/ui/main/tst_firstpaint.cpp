@@ -80,7 +80,6 @@ int ThreadsOfThisProcess()
 {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
-#endif
 
 // A group box as tall as the main window, painted into an image.
 void PaintTallGroupBox(QStyle *style)
@@ -92,6 +91,7 @@ void PaintTallGroupBox(QStyle *style)
     image.fill(Qt::white);
     box.render(&image);
 }
+#endif
 
 }  // namespace
 
