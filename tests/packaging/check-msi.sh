@@ -339,9 +339,14 @@ uninstall)
     [ -n "$uninstall" ] || fail "the uninstall entry names no uninstaller"
     # What "Uninstall" in the list of installed programs runs, silently.
     read -r -a command <<<"${uninstall}"
-    if ! timeout 300 wine "${command[@]}" /qn /l* "Z:${work}/uninstall.log" </dev/null >/dev/null 2>&1; then
+    uninstall_status=0
+    timeout 300 wine "${command[@]}" /qn /l* "Z:${work}/uninstall.log" </dev/null >"${work}/uninstall.out" 2>&1 ||
+        uninstall_status=$?
+    if [ "$uninstall_status" -ne 0 ]; then
+        # Its log, or where it wrote none, what Wine said on starting it.
         iconv -f UTF-16LE -t UTF-8 "${work}/uninstall.log" 2>/dev/null | tail -n 30 >&2
-        fail "the uninstaller (${uninstall} /qn) failed"
+        tail -n 30 "${work}/uninstall.out" >&2
+        fail "the uninstaller (${uninstall} /qn) failed with status ${uninstall_status}"
     fi
     snapshot "${work}/after"
 
