@@ -138,7 +138,11 @@ x_display=""
 read -r -t 30 x_display <"${work}/xvfb-display" || fail "Xvfb did not start: $(cat "${work}/xvfb.log")"
 window=""
 if [ -n "$x_display" ]; then
+    # In the sanitizer build, AddressSanitizer's strict string checks flag
+    # xkbcommon-x11 (Qt's X keyboard setup), which hands strndup a name that
+    # ends at its length rather than at a NUL, as strndup allows.
     env -u LD_LIBRARY_PATH -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":${x_display}" XDG_RUNTIME_DIR="$runtime" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+${ASAN_OPTIONS}:}strict_string_checks=0" \
         "${root}/usr/bin/winombrafot" >"${work}/x11.log" 2>&1 &
     program_pid=$!
     for _ in $(seq 300); do
