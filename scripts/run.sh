@@ -28,6 +28,7 @@ x11_display() {
         [ -S "$socket" ] && return 0
         grep -qE " @${socket}\$" /proc/net/unix 2>/dev/null
     else
+        # shellcheck disable=SC2016 # expanded by the inner bash
         timeout 3 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "$host" "$((6000 + number))" 2>/dev/null
     fi
 }

@@ -93,14 +93,15 @@ s.listen()
 print(s.getsockname()[1], flush=True)
 signal.pause()' >"${scratch}/port" &
 listener=$!
-started+=($listener)
+started+=("$listener")
 port=""
 for _ in $(seq 300); do
     port="$(cat "${scratch}/port")"
     [ -n "$port" ] && break
     sleep 0.1
 done
-[ -n "$port" ] && [ "$port" -ge 6000 ] || fail "the TCP listener gave no port above 6000: '${port}'"
+[ -n "$port" ] && [ "$port" -ge 6000 ] ||
+    fail "the TCP listener gave no port above 6000: '${port}'"
 tcp_display="127.0.0.1:$((port - 6000)).0"
 
 # Without a display: stopped at once, one sentence that says why and that
@@ -134,7 +135,7 @@ while IFS='|' read -r name env; do
     run $env
     [ "$code" = 0 ] || fail "${name}: run.sh ended with ${code}: ${err}"
     asked="$(sed -n 's/^dpkg-query .* //p' "$calls" | sort)"
-    [ "$asked" = "$run_list" ] || fail "${name}: the packages looked for are not the run list's:$(printf '\n  %s' $asked)"
+    [ "$asked" = "$run_list" ] || fail "${name}: the packages looked for are not the run list's: $(tr '\n' ' ' <<<"$asked")"
     configure="$(grep -E '^cmake -S ' "$calls")"
     for option in -DOMBRAFOT_BUILD_UI=ON -DBUILD_TESTING=OFF -DOMBRAFOT_BUILD_BENCHMARKS=OFF; do
         grep -qE -- " ${option}( |\$)" <<<"$configure" || fail "${name}: the configure lacks ${option}: ${configure}"
