@@ -66,16 +66,17 @@ mkdir -p "$admindir"
 # dpkg_status: the machine $db describes ("package state" lines, the state
 # being dpkg's: installed, config-files for a package removed with its
 # configuration kept, unpacked for one whose installation broke off,
-# not-installed) as dpkg's own status file, one stanza for each package.
+# not-installed) as dpkg's own status file, one stanza for each package, of
+# this machine's architecture.
 dpkg_status() {
-    awk '
+    awk -v arch="$(dpkg --print-architecture)" '
         BEGIN {
             want["installed"] = "install"; want["unpacked"] = "install"
             want["config-files"] = "deinstall"; want["not-installed"] = "purge"
         }
         NF == 2 {
             printf "Package: %s\nStatus: %s ok %s\nPriority: optional\nSection: misc\n", $1, want[$2], $2
-            printf "Maintainer: Nobody <nobody@example.org>\nArchitecture: amd64\nVersion: 1.0-1\n"
+            printf "Maintainer: Nobody <nobody@example.org>\nArchitecture: %s\nVersion: 1.0-1\n", arch
             printf "Description: %s as this test installs it\n\n", $1
         }' "$db" >"${admindir}/status"
 }
