@@ -7,9 +7,9 @@
 # or builds anything. A display is an X11 one that DISPLAY names and whose
 # server is there (its socket, or its TCP port for a remote display), or a
 # Wayland one whose socket WAYLAND_DISPLAY names. QT_QPA_PLATFORM narrows
-# that to its platform (xcb: X11, wayland: Wayland); set to any other of
-# Qt's platforms (offscreen, vnc, eglfs...) it needs no display, and none is
-# looked for.
+# that to its platforms (xcb: X11, wayland: Wayland); with any other of Qt's
+# platforms (offscreen, vnc, eglfs...) among them no display is needed, and
+# none is looked for.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -43,14 +43,29 @@ wayland_display() {
     [ -S "$socket" ]
 }
 
+# QT_QPA_PLATFORM may list platforms for Qt to try in turn ("wayland;xcb"),
+# each with options after a colon: one that can open here is enough.
+platform_opens() {
+    case "$1" in
+    xcb*) x11_display ;;
+    wayland*) wayland_display ;;
+    *) return 0 ;;
+    esac
+}
 platform="${QT_QPA_PLATFORM:-}"
 missing=""
-case "$platform" in
-'') x11_display || wayland_display || missing="no X11 or Wayland display" ;;
-xcb*) x11_display || missing="no X11 display (QT_QPA_PLATFORM=${platform})" ;;
-wayland*) wayland_display || missing="no Wayland display (QT_QPA_PLATFORM=${platform})" ;;
-*) ;;
-esac
+if [ -z "$platform" ]; then
+    x11_display || wayland_display || missing="no X11 or Wayland display"
+else
+    missing="no display for QT_QPA_PLATFORM=${platform}"
+    IFS=';' read -r -a platforms <<<"$platform"
+    for one in "${platforms[@]}"; do
+        if platform_opens "$one"; then
+            missing=""
+            break
+        fi
+    done
+fi
 if [ -n "$missing" ]; then
     echo "run.sh: Win Ombrafot opens a window, and there is ${missing} here (DISPLAY='${DISPLAY:-}', WAYLAND_DISPLAY='${WAYLAND_DISPLAY:-}'), so nothing was installed or built: run it again from a graphical session." >&2
     exit 1

@@ -124,6 +124,7 @@ a Wayland display that is a plain file|XDG_RUNTIME_DIR=${scratch}/runtime WAYLAN
 a Wayland display without XDG_RUNTIME_DIR|WAYLAND_DISPLAY=wayland-7
 the X11 platform asked for on Wayland|QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${scratch}/runtime WAYLAND_DISPLAY=wayland-7
 the Wayland platform asked for on X11|QT_QPA_PLATFORM=wayland DISPLAY=:${xvfb_display}
+either platform asked for, neither there|QT_QPA_PLATFORM=wayland;xcb DISPLAY=:${free_display}
 CASES
 
 # With a display: the run list installed (dpkg-query asked about every
@@ -151,6 +152,8 @@ a Wayland socket by its path|WAYLAND_DISPLAY=${scratch}/runtime/wayland-7
 the X11 platform on X11|QT_QPA_PLATFORM=xcb DISPLAY=:${xvfb_display}
 the Wayland platform on Wayland|QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR=${scratch}/runtime WAYLAND_DISPLAY=wayland-7
 a platform that needs no display|QT_QPA_PLATFORM=offscreen
+a platform with its options that needs no display|QT_QPA_PLATFORM=offscreen:fontengine=freetype
+Wayland then X11 asked for, X11 there|QT_QPA_PLATFORM=wayland;xcb DISPLAY=:${xvfb_display}
 CASES
 
 # The program's arguments, every one as it was given, and its exit status.
