@@ -9,6 +9,10 @@
 #
 # Each list is scripts/packages-NAME.txt. As root it runs apt-get itself,
 # otherwise through sudo.
+#
+# OMBRAFOT_DPKG_ADMINDIR, for the tests only, points dpkg-query at a package
+# database of their own (a folder holding a dpkg status file) in place of
+# the machine's; it changes what is read, never what is installed.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -32,9 +36,14 @@ for name in "$@"; do
     mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' "$list" | tr -s ' \t' '\n' | sed '/^$/d')
 done
 
+dpkg_query=(dpkg-query)
+if [ -n "${OMBRAFOT_DPKG_ADMINDIR:-}" ]; then
+    dpkg_query+=("--admindir=${OMBRAFOT_DPKG_ADMINDIR}")
+fi
+
 missing=()
 for package in "${wanted[@]}"; do
-    status="$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
+    status="$("${dpkg_query[@]}" -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)"
     if [ "$status" != "installed" ]; then
         missing+=("$package")
     fi

@@ -12,8 +12,20 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${OMBRAFOT_BUILD_DIR:-${root}/build}"
 test_jobs="${OMBRAFOT_JOBS:-${CTEST_PARALLEL_LEVEL:-$(nproc)}}"
 
+# Every option the tests rely on, set each time: the build folder keeps what
+# an earlier configure set (run.sh turns the tests and the benchmarks off),
+# and the same tests must run whatever ran before. The sanitizer and fuzz
+# builds have folders of their own (sanitize.sh).
+build_options=(
+    -DOMBRAFOT_BUILD_UI=ON
+    -DBUILD_TESTING=ON
+    -DOMBRAFOT_BUILD_BENCHMARKS=ON
+    -DOMBRAFOT_SANITIZE=OFF
+    -DOMBRAFOT_FUZZ=OFF
+)
+
 "${root}/scripts/install-deps.sh" run test
-"${root}/scripts/build.sh" -DBUILD_TESTING=ON
+"${root}/scripts/build.sh" "${build_options[@]}"
 ctest --test-dir "$build" --output-on-failure --parallel "$test_jobs"
 
 # The same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -116,8 +116,11 @@ if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
         say "no Debian entry in /etc/apt/sources.list* to copy a deb-src entry from"
         exit 1
     fi
-    say "adding source entries for Debian's packages"
-    printf '%s\n' "$entries" | as_root tee /etc/apt/sources.list.d/winombrafot-deb-src.sources >/dev/null
+    # This changes the machine's apt setup, so it is said before it is done,
+    # with the way back.
+    sources=/etc/apt/sources.list.d/winombrafot-deb-src.sources
+    say "changing this machine's apt setup: Qt for Windows is built from Debian's source of qt6-base, so ${sources} gets deb-src copies of the machine's Debian entries and apt-get update runs (delete that file and run apt-get update to undo it)"
+    printf '%s\n' "$entries" | as_root tee "$sources" >/dev/null
     as_root apt-get update -qq
 fi
 

@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: MIT
 # scripts/install-deps.sh on machines it never meets here: a bare one, a
 # partly installed one and a complete one, as root and as a user with and
-# without sudo. Stand-ins for dpkg-query, apt-get, sudo and id on a PATH of
-# their own answer for the machine and write down what was asked of them;
-# nothing is installed.
+# without sudo. The real dpkg-query reads a package database of the test's
+# own (OMBRAFOT_DPKG_ADMINDIR), a status file written the way dpkg writes
+# it, so the script's field and format are held to dpkg's; stand-ins for
+# apt-get, sudo and id on a PATH of their own write down what was asked of
+# them; nothing is installed.
 #   check-install-deps.sh SOURCE_DIR
 set -uo pipefail
 
@@ -34,29 +36,13 @@ words_of() {
 run_words="$(words_of run)"
 test_words="$(words_of test)"
 
-# The stand-ins. dpkg-query answers from $FAKE_DB ("package status" lines)
-# as the real one does: the status word for a package it knows, and an error
-# for one it has never heard of.
+# The stand-ins, beside the real dpkg-query.
 tools="${work}/tools"
 with_sudo="${work}/sudo"
 mkdir -p "$tools" "$with_sudo"
-for tool in sed tr dirname awk; do
+for tool in sed tr dirname awk dpkg-query; do
     ln -s "$(command -v "$tool")" "${tools}/${tool}"
 done
-cat >"${tools}/dpkg-query" <<'EOF'
-#!/bin/bash
-package="${!#}"
-if [ "${1:-}" != "-W" ]; then
-    echo "dpkg-query stand-in: only -W is answered, not: $*" >&2
-    exit 2
-fi
-answer="$(awk -v p="$package" '$1 == p { print $2 }' "$FAKE_DB")"
-if [ -z "$answer" ]; then
-    echo "dpkg-query: no packages found matching $package" >&2
-    exit 1
-fi
-printf '%s' "$answer"
-EOF
 cat >"${tools}/apt-get" <<'EOF'
 #!/bin/bash
 echo "apt-get $*" >>"$FAKE_LOG"
@@ -73,7 +59,27 @@ EOF
 chmod +x "${tools}"/* "${with_sudo}/sudo"
 
 db="${work}/db"
+admindir="${work}/dpkg"
 log="${work}/log"
+mkdir -p "$admindir"
+
+# dpkg_status: the machine $db describes ("package state" lines, the state
+# being dpkg's: installed, config-files for a package removed with its
+# configuration kept, unpacked for one whose installation broke off,
+# not-installed) as dpkg's own status file, one stanza for each package, of
+# this machine's architecture.
+dpkg_status() {
+    awk -v arch="$(dpkg --print-architecture)" '
+        BEGIN {
+            want["installed"] = "install"; want["unpacked"] = "install"
+            want["config-files"] = "deinstall"; want["not-installed"] = "purge"
+        }
+        NF == 2 {
+            printf "Package: %s\nStatus: %s ok %s\nPriority: optional\nSection: misc\n", $1, want[$2], $2
+            printf "Maintainer: Nobody <nobody@example.org>\nArchitecture: %s\nVersion: 1.0-1\n", arch
+            printf "Description: %s as this test installs it\n\n", $1
+        }' "$db" >"${admindir}/status"
+}
 
 # deps UID PATH ARGS...: runs the script on the machine $db describes, in a
 # clean environment; its output in $out, its errors in $err, its exit status
@@ -82,7 +88,8 @@ deps() {
     local uid="$1" path="$2"
     shift 2
     : >"$log"
-    env -i PATH="$path" LC_ALL=C FAKE_DB="$db" FAKE_LOG="$log" FAKE_UID="$uid" \
+    dpkg_status
+    env -i PATH="$path" LC_ALL=C OMBRAFOT_DPKG_ADMINDIR="$admindir" FAKE_LOG="$log" FAKE_UID="$uid" \
         "$BASH" "$script" "$@" >"${work}/out" 2>"${work}/err"
     code=$?
     out="$(cat "${work}/out")"
@@ -157,17 +164,22 @@ grep -q 'run as root' <<<"$err" || fail "a user without sudo is not told to run 
 [ -s "$log" ] && fail "a user without sudo: apt-get was called: $(cat "$log")"
 
 # A machine that has some of it. A package removed with its configuration
-# kept is known to dpkg-query, whose -W then succeeds, but it is not
-# installed.
+# kept, or left unpacked by a broken installation, is known to dpkg-query,
+# whose -W then succeeds, but it is not installed.
 {
     echo "fonts-wine installed"
     echo "cmake config-files"
     echo "ninja-build not-installed"
+    echo "pkg-config unpacked"
     echo "librsvg2-bin installed"
 } >"$db"
 deps 1000 "$tools:$with_sudo" --list run
 expect_lines "--list run with fonts-wine and librsvg2-bin installed, cmake's configuration left" \
     "$(grep -vxF -e fonts-wine -e librsvg2-bin <<<"$run_words")" "$out"
+deps 0 "$tools:$with_sudo" run
+expect_lines "run as root with fonts-wine and librsvg2-bin installed" "apt-get update -qq
+apt-get install -y -qq --no-install-recommends $(flat "$(grep -vxF -e fonts-wine -e librsvg2-bin <<<"$run_words")")" \
+    "$(cat "$log")"
 
 # A complete machine: nothing to list, nothing to install, sudo not needed.
 {

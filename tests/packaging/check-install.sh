@@ -54,8 +54,10 @@ done
 
 report="$(desktop-file-validate "${prefix}/share/applications/${app_id}.desktop" 2>&1)" ||
     fail "desktop-file-validate rejected the installed menu entry"
-[ -n "$report" ] && echo "$report"
-grep -qE ': (error|warning): ' <<<"$report" && fail "desktop-file-validate reported errors or warnings"
+if [ -n "$report" ]; then
+    echo "$report"
+    fail "desktop-file-validate reported something on the installed menu entry (hints count)"
+fi
 
 report="$(appstreamcli validate-tree --no-net --explain "$prefix" 2>&1)" ||
     fail "appstreamcli validate-tree rejected the installed tree"

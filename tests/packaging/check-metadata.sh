@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The menu entry and the AppStream metainfo as the build made them: both
-# validators must report no error and no warning (hints and pedantic notes are
-# printed but allowed), and the two files must name the same application.
+# The menu entry and the AppStream metainfo as the build made them: the menu
+# entry's validator must report nothing at all, the metainfo's no error and
+# no warning (its pedantic notes are printed but allowed), and the two files
+# must name the same application.
 #   check-metadata.sh DESKTOP_FILE METAINFO_FILE APP_ID
 set -uo pipefail
 
@@ -16,10 +17,12 @@ fail() {
     status=1
 }
 
+# desktop-file-validate's hints count too: one says that an entry with two
+# main categories may show twice in the menu.
 report="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate rejected $desktop"
-[ -n "$report" ] && echo "$report"
-if grep -qE ': (error|warning): ' <<<"$report"; then
-    fail "desktop-file-validate reported errors or warnings"
+if [ -n "$report" ]; then
+    echo "$report"
+    fail "desktop-file-validate reported something"
 fi
 
 report="$(appstreamcli validate --no-net --pedantic --explain "$metainfo" 2>&1)" ||
