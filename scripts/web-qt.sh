@@ -77,7 +77,6 @@ make_emsdk() {
     for tool in emcc em++ emar emranlib; do
         ln -sfn "/usr/bin/${tool}" "${emsdk}/${tool}"
     done
-    ln -sfn "${emscripten}/cmake" "${emsdk}/cmake"
 }
 
 case "${1:-}" in
