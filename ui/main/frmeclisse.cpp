@@ -253,10 +253,20 @@ void FrmEclisse::CmdEsci_Click()
     box->button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Cancel);
-    connect(box, &QMessageBox::finished, this, [this, box, ok] {
+    connect(box, &QMessageBox::finished, this, [this, box, ok, owner = QPointer<QWidget>(owner)] {
         if (box->clickedButton() == ok) {
             close();
+            return;
         }
+#if defined(Q_OS_WASM)
+        // A page has no window manager to give the window the box belonged
+        // to its focus back: the keys typed next would go nowhere.
+        if (owner != nullptr) {
+            owner->activateWindow();
+        }
+#else
+        Q_UNUSED(owner);
+#endif
     });
 #if defined(Q_OS_WASM) && !defined(QT_HAVE_EMSCRIPTEN_ASYNCIFY)
     // Qt for WebAssembly without asyncify cannot run a nested event loop:
