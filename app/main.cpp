@@ -12,6 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OMBRAFOT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OMBRAFOT_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef OMBRAFOT_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "accessibility.h"
 #include "appfonts.h"
 #include "buildsettings.h"
@@ -69,6 +80,12 @@ bool EndsWithoutTeardown() { return kWaylandTeardownCanHang && ombrafot::RunsOnW
 
 [[noreturn]] void EndNow(int code)
 {
+#ifdef OMBRAFOT_LEAK_CHECKED
+    // _Exit skips LeakSanitizer's check at exit: it is made here, once the
+    // windows are gone, so that the sanitizer build sees the runs on Wayland
+    // too. A leak ends the program as at a normal exit.
+    __lsan_do_leak_check();
+#endif
     std::fflush(nullptr);
     std::_Exit(code);
 }

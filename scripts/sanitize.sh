@@ -20,9 +20,9 @@ fuzz_build="${OMBRAFOT_FUZZ_BUILD_DIR:-${root}/build-fuzz}"
 which="${1:-all}"
 test_jobs="${OMBRAFOT_JOBS:-${CTEST_PARALLEL_LEVEL:-$(nproc)}}"
 
-# LeakSanitizer stays on; the suppressions name only allocations that Qt,
-# fontconfig and the graphics libraries keep until the process ends.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
+# LeakSanitizer stays on. Both suppressions files name only what libraries
+# outside the project do, each line with its reason (scripts/*-suppressions.txt).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-suppressions=${root}/scripts/asan-suppressions.txt:detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${root}/scripts/lsan-suppressions.txt:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

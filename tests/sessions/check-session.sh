@@ -155,20 +155,24 @@ click_main() {
         # shellcheck disable=SC2086
         "$picturecheck" crop "${session}/main.png" ${strips[$i]} "${work}/main-strip-${i}.png" || return 1
     done
-    local deadline=$((SECONDS + wait_limit))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        x11_shot "$shot" || return 1
-        for i in "${!strips[@]}"; do
-            if place="$("$picturecheck" find "$shot" "${work}/main-strip-${i}.png")"; then
-                read -r sx sy sw sh <<<"${strips[$i]}"
-                read -r px py <<<"$place"
-                click_at $((px + sw / 4)) $((py + sh / 4))
-                return
-            fi
-        done
-        sleep 0.1
+    if ! poll main_edge_shown "$shot" "${#strips[@]}"; then
+        cp "$shot" "${work}/not-seen-main-edges.png" 2>/dev/null
+        echo "no edge of the main window shows whole; the screen as last seen: not-seen-main-edges.png" >&2
+        return 1
+    fi
+    read -r sx sy sw sh <<<"${strips[$i]}"
+    read -r px py <<<"$place"
+    click_at $((px + sw / 4)) $((py + sh / 4))
+}
+
+# Sets i to the first of the N strips that shows whole on the screen, and
+# place to where; false when none does.
+main_edge_shown() {
+    local shot="$1" count="$2"
+    x11_shot "$shot" || return 1
+    for ((i = 0; i < count; i++)); do
+        place="$("$picturecheck" find "$shot" "${work}/main-strip-${i}.png")" && return 0
     done
-    echo "no edge of the main window shows whole" >&2
     return 1
 }
 
@@ -190,15 +194,14 @@ click_filters() {
 }
 
 filters_gone() {
-    local deadline=$((SECONDS + wait_limit))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        x11_shot "${work}/gone.png" &&
-            ! "$picturecheck" find "${work}/gone.png" "${work}/filters-foot-left.png" >/dev/null &&
-            return 0
-        sleep 0.1
-    done
-    echo "the minimized multi-filter window is still on screen" >&2
+    poll filters_not_on_screen && return 0
+    echo "the minimized multi-filter window is still on screen, as gone.png shows" >&2
     return 1
+}
+
+filters_not_on_screen() {
+    x11_shot "${work}/gone.png" &&
+        ! "$picturecheck" find "${work}/gone.png" "${work}/filters-foot-left.png" >/dev/null
 }
 
 # The program ends when its window closes, even with a read of the Wayland

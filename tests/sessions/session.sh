@@ -4,7 +4,9 @@
 # runtime folder), runs the program with the session probe, answers the
 # probe's requests, and stops everything it started when the test ends,
 # whatever the outcome. Every wait polls for a file, a socket or a window and
-# gives up after $wait_limit seconds.
+# gives up after $wait_limit seconds; once one has given up, every later wait
+# looks once and no more, so that a test fails within seconds of its first
+# missing window or picture instead of waiting again at every later step.
 #   . session.sh BUILD_DIR
 # shellcheck shell=bash
 
@@ -19,6 +21,8 @@ plugins="${build}/tests/sessions/plugins"
 wait_limit="${OMBRAFOT_SESSION_WAIT:-30}"
 
 work="$(mktemp -d)" || exit 1
+# Made by the first wait that gives up (in this shell or in a subshell).
+gave_up="${work}/gave-up"
 runtime="${work}/runtime"
 mkdir -m 0700 "$runtime" || exit 1
 export XDG_RUNTIME_DIR="$runtime"
@@ -58,18 +62,38 @@ fail() {
 }
 
 # Polls a condition (a command) every tenth of a second, for up to
-# $wait_limit seconds.
-wait_for() {
-    local what="$1"
-    shift
-    local deadline=$((SECONDS + wait_limit))
-    while ! "$@"; do
+# $wait_limit seconds, or once after an earlier wait has given up. False when
+# the condition never held.
+poll() {
+    local limit="$wait_limit"
+    [ -e "$gave_up" ] && limit=0
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
-            fail "gave up waiting for ${what}"
+            touch "$gave_up"
             return 1
         fi
         sleep 0.1
     done
+}
+
+# What a failed wait adds to its message: how long it waited.
+waited() {
+    if [ -e "$gave_up" ] && [ "${1:-}" = after ]; then
+        echo "looked once, after an earlier wait gave up"
+    else
+        echo "waited ${wait_limit} s"
+    fi
+}
+
+wait_for() {
+    local what="$1" after=""
+    shift
+    [ -e "$gave_up" ] && after=after
+    poll "$@" || {
+        fail "gave up waiting for ${what} ($(waited "$after"))"
+        return 1
+    }
 }
 
 # An X server on a display number of its own choosing: sets DISPLAY.
@@ -152,7 +176,10 @@ start_openbox() {
 }
 
 # Starts the program with the probe and these steps; its pid is $app.
-# PLATFORM is passed as QT_QPA_PLATFORM, or left unset when empty.
+# PLATFORM is passed as QT_QPA_PLATFORM, or left unset when empty. The
+# probe gives up on a step after two thirds of the script's wait, so that a
+# window that never comes ends the program with the probe's account of what
+# it saw before the script gives up on the program.
 start_program() {
     local platform="$1" steps="$2"
     session="${work}/session-$((++sessions))"
@@ -161,7 +188,7 @@ start_program() {
         [ -n "$platform" ] && export QT_QPA_PLATFORM="$platform"
         export QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=ombrafotsession \
             OMBRAFOT_SESSION_DIR="$session" OMBRAFOT_SESSION_STEPS="$steps" \
-            OMBRAFOT_SESSION_TIMEOUT="$wait_limit" QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96
+            OMBRAFOT_SESSION_TIMEOUT="$(((wait_limit * 2 + 2) / 3))" QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=96
         exec "$program" >"${session}/stdout" 2>"${session}/stderr"
     ) &
     app=$!
@@ -188,14 +215,17 @@ serve() {
 # Waits for the program to end; checks its exit code and that it wrote
 # nothing to stderr. Prints the probe's log on failure.
 finish_program() {
-    local expected="$1"
+    local expected="$1" stopped=""
     if ! wait_for "the program to end" bash -c "! kill -0 ${app} 2>/dev/null"; then
         # Left running, it would hold the test until its own time limit.
         kill -KILL "$app" 2>/dev/null
+        stopped=1
     fi
     local code=0
     wait "$app" || code=$?
-    if [ "$code" -ne "$expected" ]; then
+    if [ -n "$stopped" ]; then
+        fail "the program was still running: stopped"
+    elif [ "$code" -ne "$expected" ]; then
         fail "the program ended with exit code ${code}, not ${expected}"
     fi
     if [ -s "${session}/stderr" ]; then
@@ -226,19 +256,24 @@ weston_shot() {
 x11_shot() { "$picturecheck" grab-x11 "$1"; }
 
 # Where PART.png shows whole on the X screen, as "X Y": waits for it, as a
-# compositor may still be fading a window in.
+# compositor may still be fading a window in. When it never shows, the
+# screen as last seen is kept (as not-seen-PART.png) with the run's pictures.
 find_on_screen() {
-    local part="$1" shot="${work}/find-shot.png" place
-    local deadline=$((SECONDS + wait_limit))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        if x11_shot "$shot" && place="$("$picturecheck" find "$shot" "$part")"; then
-            echo "$place"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "never seen whole on screen: ${part}" >&2
+    local part="$1" shot="${work}/find-shot.png" after=""
+    [ -e "$gave_up" ] && after=after
+    if poll seen_on_screen "$shot" "$part"; then
+        return 0
+    fi
+    local kept
+    kept="${work}/not-seen-$(basename "$part")"
+    cp "$shot" "$kept" 2>/dev/null
+    echo "never seen whole on screen ($(waited "$after")): ${part}; the screen as last seen: $(basename "$kept")" >&2
     return 1
+}
+
+seen_on_screen() {
+    local place
+    x11_shot "$1" && place="$("$picturecheck" find "$1" "$2")" && echo "$place"
 }
 
 # Nested compositors draw their own pointer, and leave it where the X

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTextStream>
@@ -167,6 +168,47 @@ void SessionProbe::Log(const QString &step, bool ok, const QString &detail)
     }
 }
 
+// The windows as the program sees them when a step times out: which are
+// shown, where, at what size, in which state, and which one is active.
+QString SessionProbe::Seen() const
+{
+    QStringList seen;
+    for (const QString &name : {QStringLiteral("main"), QStringLiteral("filters"), QStringLiteral("box")}) {
+        const QWidget *window = Window(name);
+        if (window == nullptr) {
+            seen << name + QStringLiteral(" not shown");
+            continue;
+        }
+        const QRect frame = window->frameGeometry();
+        QStringList states;
+        const Qt::WindowStates windowStates = window->windowState();
+        if (windowStates & Qt::WindowMinimized) {
+            states << QStringLiteral("minimized");
+        }
+        if (windowStates & Qt::WindowMaximized) {
+            states << QStringLiteral("maximized");
+        }
+        if (windowStates & Qt::WindowFullScreen) {
+            states << QStringLiteral("fullscreen");
+        }
+        if (states.isEmpty()) {
+            states << QStringLiteral("normal");
+        }
+        const QWindow *handle = window->windowHandle();
+        seen << QStringLiteral("%1 shown %2x%3 at (%4, %5), %6%7%8")
+                    .arg(name)
+                    .arg(window->width())
+                    .arg(window->height())
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(states.join(QLatin1Char('+')))
+                    .arg(window->isActiveWindow() ? QStringLiteral(", active") : QString())
+                    .arg(handle != nullptr && handle->isExposed() ? QStringLiteral(", exposed")
+                                                                  : QStringLiteral(", not exposed"));
+    }
+    return seen.join(QStringLiteral("; "));
+}
+
 void SessionProbe::Fail(const QString &step, const QString &detail)
 {
     Log(step, false, detail);
@@ -196,7 +238,7 @@ void SessionProbe::Tick()
         started_ = false;
         stepClock_.invalidate();
     } else if (stepClock_.elapsed() > timeoutMs_) {
-        Fail(step, QStringLiteral("timed out"));
+        Fail(step, QStringLiteral("timed out after %1 s; %2").arg(timeoutMs_ / 1000).arg(Seen()));
     }
 }
 

@@ -61,6 +61,7 @@ private:
     bool Run(const QStringList &step);
     void Log(const QString &step, bool ok, const QString &detail);
     void Fail(const QString &step, const QString &detail);
+    QString Seen() const;
     QWidget *Window(const QString &name) const;
     void Watch(QWidget *window);
 
