@@ -47,7 +47,7 @@ script() {
     shift 2
     : >"$calls"
     if ! env -u CI PATH="${scratch}/bin:${PATH}" OMBRAFOT_BUILD_DIR="$folder" QT_QPA_PLATFORM=offscreen \
-        OMBRAFOT_SKIP_HARDENING=1 OMBRAFOT_SKIP_WINDOWS=1 \
+        OMBRAFOT_SKIP_HARDENING=1 OMBRAFOT_SKIP_WINDOWS=1 OMBRAFOT_SKIP_WEB=1 \
         bash "${source_dir}/scripts/${name}" "$@" >"${scratch}/log" 2>&1; then
         tail -20 "${scratch}/log" >&2
         fail "${name} $* ended with an error in ${folder}"
