@@ -117,6 +117,30 @@ export class Program {
         delete this.windows[name];
     }
 
+    // The title a window's title bar shows, above its client area: the
+    // readings at three scales, one of which must hold the title.
+    async readTitle(windowName) {
+        const place = this.windows[windowName];
+        const shot = await this.shot();
+        const bar = { x: place.x, y: place.y - 24, width: place.width, height: 24 };
+        const readings = [];
+        for (const factor of [2, 3, 4]) readings.push(normalise(await readText(shot, bar, { factor })));
+        return readings;
+    }
+
+    // The top left corner of the screen the program's windows are placed
+    // on: the canvas the toolkit draws in.
+    async screenOrigin() {
+        const box = await this.page.evaluate(() => {
+            const canvas = document.querySelector('canvas');
+            if (!canvas) return null;
+            const r = canvas.getBoundingClientRect();
+            return { x: Math.round(r.left), y: Math.round(r.top) };
+        });
+        if (!box) throw new Error('the page has no canvas');
+        return box;
+    }
+
     // A control's rectangle on the page.
     rect(name, windowName = 'FrmEclisse') {
         const place = this.windows[windowName];
@@ -187,8 +211,10 @@ export class Program {
 
     // The text a control shows, read off the screen. Boxes and labels keep
     // a margin inside their rectangle, which is left out of the reading.
-    async read(name, { windowName = 'FrmEclisse', shot, lines = 1 } = {}) {
+    async read(name, { windowName = 'FrmEclisse', shot, lines } = {}) {
         const rect = this.rect(name, windowName);
+        // A label tall enough for two lines may wrap its text.
+        lines ??= !kWindows[windowName].controls[name].isBox && rect.height >= 30 ? 2 : 1;
         const picture = shot ?? (await this.shot());
         // A box's frame is two pixels wide; a label's text may reach its edge.
         const margin = kWindows[windowName].controls[name].isBox ? 2 : 1;
@@ -215,7 +241,7 @@ export class Program {
     }
 
     // Waits until the control shows the text (a string, or a test on it).
-    async waitForText(name, expected, { windowName = 'FrmEclisse', limit = kStepLimit, lines = 1 } = {}) {
+    async waitForText(name, expected, { windowName = 'FrmEclisse', limit = kStepLimit, lines } = {}) {
         const matches = typeof expected === 'function' ? expected : (text) => text === expected;
         return waitFor(
             this.page,
