@@ -6,7 +6,11 @@
 
 #include <system_error>
 
-#ifdef __unix__
+// Emscripten defines __unix__ too, but a page has no fontconfig to find, and
+// a dlsym() there aborts the program unless it was linked for dynamic
+// loading.
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define OMBRAFOT_FIND_FONTCONFIG 1
 #include <dlfcn.h>
 #endif
 
@@ -19,7 +23,7 @@ namespace {
 // fonts some other way (Windows, macOS, a Qt built without fontconfig).
 FontConfigPreload::ReadFunction FindFcInit()
 {
-#ifdef __unix__
+#ifdef OMBRAFOT_FIND_FONTCONFIG
     return reinterpret_cast<FontConfigPreload::ReadFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
 #else
     return nullptr;

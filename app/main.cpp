@@ -102,7 +102,9 @@ int main(int argc, char *argv[])
     {
         ombrafot::FrmEclisse frmEclisse;
         QApplication::setWindowIcon(frmEclisse.windowIcon());
-        frmEclisse.show();
+        // In a web page the program's end is the page's to show.
+        QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &ombrafot::TellPageProgramEnded);
+        ombrafot::ShowAtItsPlace(&frmEclisse);
         code = QApplication::exec();
     }
     if (EndsWithoutTeardown()) {

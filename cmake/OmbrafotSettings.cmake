@@ -43,10 +43,16 @@ set(OMBRAFOT_MAINTAINER "The Win Ombrafot developers <${OMBRAFOT_CONTACT_EMAIL}>
 # --- The fonts -------------------------------------------------------------
 
 # Windows' font engines refuse the bitmap-only MS Sans Serif file the Linux
-# program loads, and Windows has neither it nor the scalable stand-ins. So
-# there the program carries them (ui/common). Elsewhere the option serves to
-# test this route.
-option(OMBRAFOT_BUNDLE_FONTS "Compile the windows' fonts into the program (the Windows route)" ${WIN32})
+# program loads, and Windows has neither it nor the scalable stand-ins; a web
+# page has no fonts of the system to load at all. So there the program
+# carries them (ui/common). Elsewhere the option serves to test this route.
+if(WIN32 OR EMSCRIPTEN)
+    set(ombrafot_bundle_fonts_default ON)
+else()
+    set(ombrafot_bundle_fonts_default OFF)
+endif()
+option(OMBRAFOT_BUNDLE_FONTS "Compile the windows' fonts into the program (the Windows and web route)"
+    ${ombrafot_bundle_fonts_default})
 
 # The font files the build uses, looked for in the build machine's data
 # folders ($XDG_DATA_DIRS, else /usr/local/share and /usr/share) under the
@@ -69,8 +75,8 @@ endfunction()
 
 # The bitmap MS Sans Serif the Linux program draws with where the screen is
 # at the layout's scale (Debian's fonts-wine); the pixel faces' generator
-# reads it too.
-if(NOT WIN32)
+# reads it too. A web page cannot read the build machine's files.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
     ombrafot_find_font(OMBRAFOT_BITMAP_SANS_FONT ms_sans_serif.ttf
         "the bitmap MS Sans Serif, of Wine's fonts" wine/fonts wine/fonts/windows)
 endif()

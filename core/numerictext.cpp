@@ -1,10 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "numerictext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
+
+// The conversions of floating-point numbers to and from text need C++17's
+// floating-point std::to_chars and std::from_chars, which are exact and never
+// read the locale. Some standard libraries lack them (libc++ 13, the one the
+// WebAssembly build has); there the same texts are written and read through
+// the C library instead, in a form the C library's locale cannot touch. A
+// test build forces that route on a library that has them, to hold it against
+// the same golden texts.
+#if !defined(__cpp_lib_to_chars) || defined(OMBRAFOT_FORCE_CHARCONV_FALLBACK)
+#define OMBRAFOT_CHARCONV_FALLBACK 1
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#endif
 
 namespace ombrafot {
 
@@ -82,19 +97,154 @@ std::size_t Normalise(std::string_view text, char decimalSeparator, char *out)
     return length;
 }
 
-// Writes a finite value with std::to_chars in the general format, which is
-// correctly rounded and locale-independent, then brings the text to the
-// program's form: capital E, at least two exponent digits, the given
-// separator.
+#ifdef OMBRAFOT_CHARCONV_FALLBACK
+
+// What std::to_chars writes in the general format with a precision: printf's
+// "%.*g" in the C locale. printf's conversions are exact, but their decimal
+// point is the locale's, so the digits and the exponent are taken from "%.*e",
+// whose radix (of whatever length) sits between the first digit and the rest,
+// and laid out here as "%g" lays them out. `value` is finite and not zero.
+char *GeneralFormat(char *out, double value, int significantDigits)
+{
+    char raw[64];
+    std::snprintf(raw, sizeof raw, "%.*e", significantDigits - 1, value);
+    const char *p = raw;
+    if (*p == '-') {
+        *out++ = '-';
+        ++p;
+    }
+    char digits[24];
+    int count = 0;
+    for (; *p != 'e'; ++p) {
+        if (IsDigit(*p)) {
+            digits[count++] = *p;
+        }
+    }
+    ++p;
+    const bool negativeExponent = *p++ == '-';
+    int exponent = 0;
+    for (; IsDigit(*p); ++p) {
+        exponent = exponent * 10 + (*p - '0');
+    }
+    if (negativeExponent) {
+        exponent = -exponent;
+    }
+    // The fraction's trailing zeros are dropped in both layouts.
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
+    }
+
+    if (exponent >= -4 && exponent < significantDigits) {
+        if (exponent < 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = -1; i > exponent; --i) {
+                *out++ = '0';
+            }
+            for (int i = 0; i < count; ++i) {
+                *out++ = digits[i];
+            }
+            return out;
+        }
+        for (int i = 0; i <= exponent; ++i) {
+            *out++ = i < count ? digits[i] : '0';
+        }
+        if (count > exponent + 1) {
+            *out++ = '.';
+            for (int i = exponent + 1; i < count; ++i) {
+                *out++ = digits[i];
+            }
+        }
+        return out;
+    }
+
+    *out++ = digits[0];
+    if (count > 1) {
+        *out++ = '.';
+        for (int i = 1; i < count; ++i) {
+            *out++ = digits[i];
+        }
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) {
+        *out++ = static_cast<char>('0' + magnitude / 100);
+    }
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
+// What std::from_chars reads from a normalised text ([-] digits [. digits]
+// [e [+|-] digits]), through strtod. The separator is taken out by moving it
+// into the exponent ("12.5e3" is read as "125e2"): a text without one reads
+// the same under any locale. No value when the text lies outside the double
+// range, decided from the result and not from errno, which strtod also sets
+// for a subnormal result that from_chars returns.
+std::optional<double> ReadGeneral(const char *first, const char *last)
+{
+    // Far beyond any double, yet far from overflowing with a fraction's
+    // length subtracted.
+    constexpr long long kExponentCap = 1000000000000000LL;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(last - first) + 24);
+    long long fractionDigits = 0;
+    bool separatorSeen = false;
+    bool nonZeroDigit = false;
+    const char *p = first;
+    for (; p != last && *p != 'e'; ++p) {
+        if (*p == '.') {
+            separatorSeen = true;
+            continue;
+        }
+        if (*p != '-') {
+            nonZeroDigit = nonZeroDigit || *p != '0';
+            fractionDigits += separatorSeen ? 1 : 0;
+        }
+        text.push_back(*p);
+    }
+    long long exponent = 0;
+    if (p != last) {
+        ++p;
+        bool negative = false;
+        if (*p == '+' || *p == '-') {
+            negative = *p == '-';
+            ++p;
+        }
+        for (; p != last; ++p) {
+            exponent = std::min(exponent * 10 + (*p - '0'), kExponentCap);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    text.push_back('e');
+    text += std::to_string(exponent - fractionDigits);
+
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value) || (value == 0 && nonZeroDigit)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+#endif
+
+// Writes a finite value in the general format, correctly rounded and
+// locale-independent, then brings the text to the program's form: capital E,
+// at least two exponent digits, the given separator.
 template <typename Real> std::string WriteGeneral(Real value, int significantDigits, char decimalSeparator)
 {
     if (value == 0) {
         return "0";
     }
     char buffer[64];
+#ifdef OMBRAFOT_CHARCONV_FALLBACK
+    std::string text(buffer, GeneralFormat(buffer, static_cast<double>(value), significantDigits));
+#else
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, significantDigits);
     std::string text(buffer, result.ptr);
+#endif
     for (char &c : text) {
         if (c == 'e') {
             c = 'E';
@@ -143,13 +293,17 @@ std::optional<double> ParseDouble(std::string_view text, char decimalSeparator)
     if (length == 0) {
         return std::nullopt;
     }
-    double value = 0;
     const char *last = first + length;
+#ifdef OMBRAFOT_CHARCONV_FALLBACK
+    return ReadGeneral(first, last);
+#else
+    double value = 0;
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec != std::errc() || ptr != last || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
+#endif
 }
 
 std::optional<float> ParseSingle(std::string_view text, char decimalSeparator)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test: on Linux, under the
-# sanitizers, and for Windows under Wine.
+# sanitizers, for Windows under Wine, and for web browsers under node and in
+# headless Chromium.
 #
 # OMBRAFOT_JOBS limits the parallel jobs of every stage: the builds' (see
 # build.sh) and the tests run at once, which are otherwise
@@ -28,4 +29,12 @@ fi
 # a cache outside the clone; OMBRAFOT_SKIP_WINDOWS=1 leaves it out.
 if [ -z "${OMBRAFOT_SKIP_WINDOWS:-}" ]; then
     "${root}/scripts/windows.sh"
+fi
+
+# The program for web browsers: built with Emscripten, the core's tests run
+# under node and the page's in headless Chromium, its static site written
+# (see docs/building.md). The first run builds Qt for WebAssembly into the
+# same cache; OMBRAFOT_SKIP_WEB=1 leaves it out.
+if [ -z "${OMBRAFOT_SKIP_WEB:-}" ]; then
+    "${root}/scripts/web.sh"
 fi

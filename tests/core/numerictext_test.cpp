@@ -6,8 +6,11 @@
 #include <ostream>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -68,7 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{"a_letter_after_digits", "1a.5", '.', false, 0},
         NumericCase{"beyond_the_double_range", "1e400", '.', false, 0},
         NumericCase{"vanishing_below_the_double_range", "1e-400", '.', false, 0},
-        NumericCase{"a_non_ascii_digit", "\xd9\xa1", '.', false, 0}),
+        NumericCase{"a_non_ascii_digit", "\xd9\xa1", '.', false, 0},
+        NumericCase{"a_fraction_with_a_negative_exponent", "12,5e-3", ',', true, 0.0125},
+        NumericCase{"a_long_fraction_against_a_large_exponent", "0.0000000001e+310", '.', true, 1e300},
+        NumericCase{"the_largest_double", "1.7976931348623158e308", '.', true, std::numeric_limits<double>::max()},
+        NumericCase{"just_beyond_the_largest_double", "1.7976931348623159e308", '.', false, 0},
+        NumericCase{"a_subnormal_double", "1e-310", '.', true, 1e-310},
+        NumericCase{"the_smallest_subnormal_with_a_comma", "4,9E-324", ',', true,
+                    std::numeric_limits<double>::denorm_min()},
+        NumericCase{"just_above_half_the_smallest_subnormal", "2.4703282292062328e-324", '.', true,
+                    std::numeric_limits<double>::denorm_min()},
+        NumericCase{"just_below_half_the_smallest_subnormal", "2.4703282292062327e-324", '.', false, 0},
+        NumericCase{"zero_with_an_exponent_beyond_the_range", "0,0E-400", ',', true, 0},
+        NumericCase{"an_exponent_beyond_any_integer", "1e99999999999999999999", '.', false, 0},
+        NumericCase{"a_negative_exponent_beyond_any_integer", "1e-99999999999999999999", '.', false, 0},
+        NumericCase{"an_exponent_that_wraps_32_bits_to_1", "1e4294967297", '.', false, 0},
+        NumericCase{"an_exponent_that_wraps_64_bits_to_1", "1e18446744073709551617", '.', false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ParseSingle, RoundsToTheNearestSingle)
@@ -130,21 +148,41 @@ TEST_P(WriteNumbers, WritesTheDigitsTheWindowsShow)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, WriteNumbers,
-    ::testing::Values(WriteCase{"a_whole_number_has_no_fraction", 2, '.', "2", "2"},
-                      WriteCase{"trailing_zeros_are_dropped", 0.49, '.', "0.49", "0.49"},
-                      WriteCase{"the_comma_separator_is_used", 0.49, ',', "0,49", "0,49"},
-                      WriteCase{"zero_is_written_as_0", 0, '.', "0", "0"},
-                      WriteCase{"seven_significant_digits_for_a_single", 1258925.4, '.', "1258925", "1258925.4"},
-                      WriteCase{"a_large_single_takes_exponent_form", 100000000, '.', "1E+08", "100000000"},
-                      WriteCase{"exponent_form_with_mantissa_digits", 12589254, ',', "1,258925E+07", "12589254"},
-                      WriteCase{"ten_million_is_the_first_exponent_form", 10000000, '.', "1E+07", "10000000"},
-                      WriteCase{"the_last_plain_single", 9999999, '.', "9999999", "9999999"},
-                      WriteCase{"seven_digits_round_to_nearest", 170212.76, '.', "170212.8", "170212.76"},
-                      WriteCase{"a_double_keeps_fifteen_digits", 999999999999999, '.', "1E+15", "999999999999999"},
-                      WriteCase{"a_double_of_sixteen_digits_takes_exponent_form", 1234567890123456, '.', "1.234568E+15",
-                                "1.23456789012346E+15"},
-                      WriteCase{"a_negative_value_keeps_its_sign", -0.5, '.', "-0.5", "-0.5"}),
+    ::testing::Values(
+        WriteCase{"a_whole_number_has_no_fraction", 2, '.', "2", "2"},
+        WriteCase{"trailing_zeros_are_dropped", 0.49, '.', "0.49", "0.49"},
+        WriteCase{"the_comma_separator_is_used", 0.49, ',', "0,49", "0,49"},
+        WriteCase{"zero_is_written_as_0", 0, '.', "0", "0"},
+        WriteCase{"seven_significant_digits_for_a_single", 1258925.4, '.', "1258925", "1258925.4"},
+        WriteCase{"a_large_single_takes_exponent_form", 100000000, '.', "1E+08", "100000000"},
+        WriteCase{"exponent_form_with_mantissa_digits", 12589254, ',', "1,258925E+07", "12589254"},
+        WriteCase{"ten_million_is_the_first_exponent_form", 10000000, '.', "1E+07", "10000000"},
+        WriteCase{"the_last_plain_single", 9999999, '.', "9999999", "9999999"},
+        WriteCase{"seven_digits_round_to_nearest", 170212.76, '.', "170212.8", "170212.76"},
+        WriteCase{"a_double_keeps_fifteen_digits", 999999999999999, '.', "1E+15", "999999999999999"},
+        WriteCase{"a_double_of_sixteen_digits_takes_exponent_form", 1234567890123456, '.', "1.234568E+15",
+                  "1.23456789012346E+15"},
+        WriteCase{"a_negative_value_keeps_its_sign", -0.5, '.', "-0.5", "-0.5"},
+        WriteCase{"a_tie_at_the_eighth_digit_rounds_to_even_up", 1234567.5, '.', "1234568", "1234567.5"},
+        WriteCase{"a_tie_at_the_eighth_digit_rounds_to_even_down", 1234568.5, '.', "1234568", "1234568.5"},
+        WriteCase{"just_below_a_rounding_boundary", 0.99999995, '.', "0.9999999", "0.99999995"},
+        WriteCase{"rounding_up_to_the_next_power_of_ten", 0.9999999999999996, '.', "1", "1"},
+        WriteCase{"rounding_up_into_exponent_form", 999999999999999.6, ',', "1E+15", "1E+15"},
+        WriteCase{"the_smallest_plain_value", 0.0001, '.', "0.0001", "0.0001"},
+        WriteCase{"rounding_up_to_a_ten_thousandth", 0.00009999999999999996, '.', "0.0001", "0.0001"},
+        WriteCase{"below_a_ten_thousandth_takes_exponent_form", -0.00001234, ',', "-1,234E-05", "-1,234E-05"},
+        WriteCase{"a_subnormal_single", 1e-40, '.', "9.999946E-41", "1E-40"},
+        WriteCase{"a_three_digit_exponent", 1.5e-300, ',', "0", "1,5E-300"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The largest and the smallest values of each type: the widest exponents.
+TEST(WriteNumbers, WritesTheEndsOfTheRanges)
+{
+    EXPECT_EQ(DoubleToText(std::numeric_limits<double>::max(), ','), "1,79769313486232E+308");
+    EXPECT_EQ(DoubleToText(-std::numeric_limits<double>::denorm_min(), '.'), "-4.94065645841247E-324");
+    EXPECT_EQ(SingleToText(std::numeric_limits<float>::max(), '.'), "3.402823E+38");
+    EXPECT_EQ(SingleToText(std::numeric_limits<float>::denorm_min(), ','), "1,401298E-45");
+}
 
 // ---- Int, logarithm, truncation -------------------------------------------
 
@@ -227,13 +265,36 @@ TEST(WriteNumbers, WholeDoublesAreWrittenAsTheGeneralFormWrites)
     for (int i = 0; i < 200000; ++i) {
         const double whole = static_cast<double>(random() % 2000000000000000ULL);
         char buffer[64];
+#ifdef __cpp_lib_to_chars
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::general, 15).ptr;
         std::string general(buffer, end);
+#else
+        // The general format is defined as printf's "%.15g"; a library
+        // without the conversion (libc++ 13 on musl) has only the C locale.
+        std::string general(buffer, static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%.15g", whole)));
+#endif
         for (char &c : general) {
             c = c == 'e' ? 'E' : c;
         }
         ASSERT_EQ(DoubleToText(whole, '.'), general) << whole;
     }
+}
+
+// ---- The process locale --------------------------------------------------
+
+// The runs under a named locale say which decimal point the C library then
+// uses; checking it keeps a locale that failed to load from passing as the
+// one named.
+TEST(ProcessLocale, IsTheOneTheRunNames)
+{
+    const char *expected = std::getenv("OMBRAFOT_TEST_DECIMAL_POINT");
+    if (expected == nullptr) {
+        GTEST_SKIP() << "this run names no locale";
+    }
+    EXPECT_STREQ(std::localeconv()->decimal_point, expected);
+    char written[8];
+    std::snprintf(written, sizeof written, "%.1f", 0.5);
+    EXPECT_EQ(written[1], expected[0]);
 }
 
 // ---- The invariant between the numeric test, the parses and the writers ---

@@ -38,7 +38,7 @@ void FixedWindowGuard::ShowInFront(QWidget *window)
     }
     // A window the user minimized comes back as it was before.
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
+    ShowAtItsPlace(window);
     window->raise();
     window->activateWindow();
 }

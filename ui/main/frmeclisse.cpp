@@ -241,21 +241,42 @@ void FrmEclisse::CmdEsci_Click()
     if (filtersWindow_ != nullptr && filtersWindow_->isVisible() && !filtersWindow_->isMinimized()) {
         owner = filtersWindow_;
     }
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Ombrafot  v1.5"), ShownText(ExitMessage()),
-                    QMessageBox::Ok | QMessageBox::Cancel, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    FixedWindowGuard::Install(&box);
-    box.setTextFormat(Qt::PlainText);
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Ombrafot  v1.5"), ShownText(ExitMessage()),
+                                QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    FixedWindowGuard::Install(box);
+    box->setTextFormat(Qt::PlainText);
     // The interface is Italian whatever the system's language.
-    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    QAbstractButton *ok = box->button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    box.exec();
-    if (box.clickedButton() == ok) {
-        close();
-    }
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    connect(box, &QMessageBox::finished, this, [this, box, ok, owner = QPointer<QWidget>(owner)] {
+        if (box->clickedButton() == ok) {
+            close();
+            return;
+        }
+#if defined(Q_OS_WASM)
+        // A page has no window manager to give the window the box belonged
+        // to its focus back: the keys typed next would go nowhere.
+        if (owner != nullptr) {
+            owner->activateWindow();
+        }
+#else
+        Q_UNUSED(owner);
+#endif
+    });
+#if defined(Q_OS_WASM) && !defined(QT_HAVE_EMSCRIPTEN_ASYNCIFY)
+    // Qt for WebAssembly without asyncify cannot run a nested event loop:
+    // exec() would show the box and never return. Shown modal, the box is
+    // answered from the page's own event loop and blocks the windows all the
+    // same.
+    box->show();
+#else
+    box->exec();
+#endif
 }
 
 // The phase is recorded even when the inputs are invalid, so that the
