@@ -42,6 +42,9 @@ export const kWindows = {
     },
 };
 
+// The labels that show a number.
+const kNumbers = new Set(['LblND', 'LblXFiltri', 'LblNDFiltri']);
+
 // The texts tesseract may give for what the user reads as the same: the
 // bitmap faces' narrow glyphs are read with spaces or dots of their own.
 export function normalise(text) {
@@ -118,13 +121,16 @@ export class Program {
     }
 
     // The title a window's title bar shows, above its client area: the
-    // readings at three scales, one of which must hold the title.
+    // readings at three scales, as drawn and inverted (light on dark), one of
+    // which must hold the title.
     async readTitle(windowName) {
         const place = this.windows[windowName];
         const shot = await this.shot();
         const bar = { x: place.x, y: place.y - 24, width: place.width, height: 24 };
         const readings = [];
-        for (const factor of [2, 3, 4]) readings.push(normalise(await readText(shot, bar, { factor })));
+        for (const invert of [false, true]) {
+            for (const factor of [2, 3, 4]) readings.push(normalise(await readText(shot, bar, { factor, invert })));
+        }
         return readings;
     }
 
@@ -228,10 +234,18 @@ export class Program {
         // make letters of the frame's edge).
         if (isPlain(picture, inner)) return '';
         // tesseract misreads a letter of the small faces at one scale or
-        // another, rarely the same way at several: the reading most scales
+        // another, rarely the same way at several: the reading most of them
         // agree on stands (the first of them on a tie).
         const readings = [];
-        for (const factor of [2, 3, 4, 5]) readings.push(normalise(await readText(picture, inner, { lines, factor })));
+        // Boxes and the densities hold numbers only: tesseract is told so.
+        const chars = kWindows[windowName].controls[name].isBox || kNumbers.has(name) ? '0123456789,.E+-' : undefined;
+        // Bold captions read best as drawn, the small regular face in black
+        // and white: both are asked.
+        for (const ink of [false, true]) {
+            for (const factor of [3, 4, 5, 6]) {
+                readings.push(normalise(await readText(picture, inner, { lines, factor, ink, chars })));
+            }
+        }
         const votes = new Map();
         for (const reading of readings) votes.set(reading, (votes.get(reading) ?? 0) + 1);
         let text = [...votes.entries()].reduce((best, entry) => (entry[1] > best[1] ? entry : best))[0];

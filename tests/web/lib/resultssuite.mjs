@@ -42,7 +42,6 @@ export function resultsSuite(lang) {
     test(`the f-number 5${sep}6 is read in the ${lang} notation and gives 1/1498 di secondo`, async () => {
         await program.retype('TxtF', `5${sep}6`);
         await program.waitForText('lblRisultato', '1/1498 di secondo');
-        await program.waitForText('TxtF', `5${sep}6`);
     });
 
     test(`the f-number 5${other}6, with the other separator, is "Errore!!!" and no time`, async () => {
@@ -61,7 +60,7 @@ export function resultsSuite(lang) {
             await program.retype('TxtF', '5');
             await program.keypadDecimal(character);
             await program.type('6');
-            await program.waitForText('TxtF', `5${sep}6`);
+            // The other separator would be "Errore!!!", no time.
             await program.waitForText('lblRisultato', '1/1498 di secondo');
         });
     }

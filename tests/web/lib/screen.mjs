@@ -104,14 +104,29 @@ export function isPlain(picture, region) {
     return true;
 }
 
-// Scaled up by a whole factor, each pixel a block: tesseract reads the
-// small bitmap faces far better so, and nothing is smoothed into them.
-function scaled(picture, factor) {
-    const out = new PNG({ width: picture.width * factor, height: picture.height * factor });
-    for (let y = 0; y < out.height; y += 1) {
-        for (let x = 0; x < out.width; x += 1) {
+// Scaled up by a whole factor, each pixel a block, inside a margin of
+// background: tesseract reads the small bitmap faces far better so, and
+// nothing is smoothed into them. With ink, each pixel is made black or white
+// by its lightness against the ink's: dark text on a light ground.
+// invert: light text on a dark ground (a title bar), made dark on light.
+function scaled(picture, factor, { margin = 0, ink = false, invert = false } = {}) {
+    const pad = margin * factor;
+    const out = new PNG({ width: picture.width * factor + 2 * pad, height: picture.height * factor + 2 * pad });
+    out.data.fill(255);
+    for (let y = 0; y < picture.height * factor; y += 1) {
+        for (let x = 0; x < picture.width * factor; x += 1) {
             const from = (Math.floor(y / factor) * picture.width + Math.floor(x / factor)) * 4;
-            picture.data.copy(out.data, (y * out.width + x) * 4, from, from + 4);
+            const to = ((y + pad) * out.width + x + pad) * 4;
+            if (ink) {
+                const light = (picture.data[from] + picture.data[from + 1] + picture.data[from + 2]) / 3;
+                const v = light < 140 !== invert ? 0 : 255;
+                out.data[to] = v;
+                out.data[to + 1] = v;
+                out.data[to + 2] = v;
+                out.data[to + 3] = 255;
+            } else {
+                picture.data.copy(out.data, to, from, from + 4);
+            }
         }
     }
     return out;
@@ -119,16 +134,50 @@ function scaled(picture, factor) {
 
 // The text of a region, one line or several (tesseract's page modes: 7 a
 // single line, 6 a block).
-export async function readText(picture, region, { lines = 1, factor = 4 } = {}) {
-    const part = scaled(region ? crop(picture, region) : picture, factor);
+// chars: the only characters tesseract may read (a number's digits and
+// signs), or every one.
+export async function readText(picture, region, { lines = 1, factor = 4, ink = false, invert = false, chars } = {}) {
+    const part = scaled(region ? crop(picture, region) : picture, factor, { margin: 6, ink: ink || invert, invert });
     const folder = await mkdtemp(path.join(os.tmpdir(), 'ombrafot-ocr-'));
     try {
         const file = path.join(folder, 'region.png');
         await writeFile(file, PNG.sync.write(part));
-        const { stdout } = await run('tesseract', [file, 'stdout', '-l', 'ita', '--psm', lines === 1 ? '7' : '6'], {
+        const only = chars ? ['-c', `tessedit_char_whitelist=${chars}`] : [];
+        const { stdout } = await run('tesseract', [file, 'stdout', '-l', 'ita', '--psm', lines === 1 ? '7' : '6', ...only], {
             env: { ...process.env, OMP_THREAD_LIMIT: '1' },
         });
         return stdout.replace(/\s+/g, ' ').trim();
+    } finally {
+        await rm(folder, { recursive: true, force: true });
+    }
+}
+
+// The words tesseract finds in a region, each with its box on the page:
+// [{ text, x, y, width, height }], for finding a button by its caption.
+export async function findWords(picture, region, { factor = 2, ink = true } = {}) {
+    const area = region ?? { x: 0, y: 0, width: picture.width, height: picture.height };
+    const part = scaled(crop(picture, area), factor, { ink });
+    const folder = await mkdtemp(path.join(os.tmpdir(), 'ombrafot-ocr-'));
+    try {
+        const file = path.join(folder, 'region.png');
+        await writeFile(file, PNG.sync.write(part));
+        const { stdout } = await run('tesseract', [file, 'stdout', '-l', 'ita', '--psm', '11', 'tsv'], {
+            env: { ...process.env, OMP_THREAD_LIMIT: '1' },
+            maxBuffer: 16 * 1024 * 1024,
+        });
+        const words = [];
+        for (const line of stdout.split('\n').slice(1)) {
+            const f = line.split('\t');
+            if (f.length < 12 || f[0] !== '5' || !f[11].trim()) continue;
+            words.push({
+                text: f[11].trim(),
+                x: area.x + Math.floor(Number(f[6]) / factor),
+                y: area.y + Math.floor(Number(f[7]) / factor),
+                width: Math.ceil(Number(f[8]) / factor),
+                height: Math.ceil(Number(f[9]) / factor),
+            });
+        }
+        return words;
     } finally {
         await rm(folder, { recursive: true, force: true });
     }
