@@ -7,6 +7,7 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchBrowser } from './browser.mjs';
 import { centre, forms } from './form.mjs';
+import { PNG } from './modules.mjs';
 import { crop, isPlain, pixel, readText, screenshot } from './screen.mjs';
 import { kLoadLimit, kStepLimit, keepScreenshot, waitFor } from './wait.mjs';
 
@@ -80,8 +81,37 @@ export class Program {
         await this.session.close();
     }
 
+    // The page as the user sees it. On a phone the page is shown shrunk to
+    // the screen's width (the page asks for 800 pixels); there the picture
+    // is taken with the page at its own scale, pixel for pixel as on a
+    // laptop, and the scale put back.
     async shot() {
-        return screenshot(this.page);
+        if (!this.touch) return screenshot(this.page);
+        const client = await this.client();
+        const scale = await this.page.evaluate(() => window.visualViewport.scale);
+        await client.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+        try {
+            const size = await this.page.evaluate(() => ({
+                width: document.documentElement.scrollWidth,
+                height: Math.min(document.documentElement.scrollHeight, 1000),
+            }));
+            return PNG.sync.read(
+                Buffer.from(await this.page.screenshot({ type: 'png', clip: { x: 0, y: 0, ...size }, captureBeyondViewport: true })),
+            );
+        } finally {
+            await client.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
+        }
+    }
+
+    // Where a point of the page is touched on the phone's screen: the page
+    // is shown at the visual viewport's scale, from its offset.
+    async touchPoint(point) {
+        const view = await this.page.evaluate(() => ({
+            scale: window.visualViewport.scale,
+            left: window.visualViewport.pageLeft,
+            top: window.visualViewport.pageTop,
+        }));
+        return { x: (point.x - view.left) * view.scale, y: (point.y - view.top) * view.scale };
     }
 
     // Waits until the window's client area is on the screen, once, at its
@@ -162,7 +192,8 @@ export class Program {
         const rect = this.rect(name, windowName);
         const point = at ? { x: rect.x + at.x, y: rect.y + at.y } : centre(rect);
         if (this.touch) {
-            await this.page.touchscreen.tap(point.x, point.y);
+            const touched = await this.touchPoint(point);
+            await this.page.touchscreen.tap(touched.x, touched.y);
         } else {
             await this.page.mouse.click(point.x, point.y);
         }
