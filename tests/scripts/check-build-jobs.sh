@@ -80,11 +80,11 @@ status="$(run CMAKE_BUILD_PARALLEL_LEVEL=many build.sh)"
 [ "$status" = 2 ] || fail "CMAKE_BUILD_PARALLEL_LEVEL=many: build.sh ended with ${status}, not 2"
 
 # The test command: the Linux build and its tests (the later stages left out).
-status="$(run OMBRAFOT_JOBS=2 OMBRAFOT_SKIP_HARDENING=1 OMBRAFOT_SKIP_WINDOWS=1 test.sh)"
+status="$(run OMBRAFOT_JOBS=2 OMBRAFOT_SKIP_HARDENING=1 OMBRAFOT_SKIP_WINDOWS=1 OMBRAFOT_SKIP_WEB=1 test.sh)"
 [ "$status" = 0 ] || fail "test.sh ended with $status: $(cat "${scratch}/out")"
 expect_line "test.sh with OMBRAFOT_JOBS=2 builds" "${build_call} --parallel 2\$"
 expect_line "test.sh with OMBRAFOT_JOBS=2 tests" '^ctest .*--parallel 2$'
-status="$(run CMAKE_BUILD_PARALLEL_LEVEL=5 OMBRAFOT_SKIP_HARDENING=1 OMBRAFOT_SKIP_WINDOWS=1 test.sh)"
+status="$(run CMAKE_BUILD_PARALLEL_LEVEL=5 OMBRAFOT_SKIP_HARDENING=1 OMBRAFOT_SKIP_WINDOWS=1 OMBRAFOT_SKIP_WEB=1 test.sh)"
 expect_line "test.sh with CMAKE_BUILD_PARALLEL_LEVEL=5 builds" "${build_call} --parallel 5\$"
 expect_line "test.sh with CMAKE_BUILD_PARALLEL_LEVEL=5 leaves the tests one for each core" "^ctest .*--parallel $(nproc)\$"
 

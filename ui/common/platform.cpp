@@ -28,7 +28,7 @@ void ShowAtItsPlace(QWidget *window)
 void TellPageProgramEnded()
 {
 #ifdef Q_OS_WASM
-    // The page listens for this event (web/loader.js). Qt's event loop on a
+    // The page listens for this event (web/index.html). Qt's event loop on a
     // page never returns from exec(), so nothing after it in main() runs.
     emscripten_run_script("window.dispatchEvent(new Event('ombrafot-ended'))");
 #endif
