@@ -22,7 +22,7 @@ after(async () => {
 });
 
 // Where the desktop puts the multi-filter window's client area on the screen.
-const kFiltersPlace = { x: 123, y: 118 };
+const kFiltersPlace = kWindows.FrmFiltri.place;
 
 test('the multi-filter window opens from the keyboard at its place, with its title', async () => {
     // From the ISO box, the tab order goes through F/, the phase and the

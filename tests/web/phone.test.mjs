@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A phone: a 390×844 screen with touch, on which the page shows itself
-// shrunk to fit. Tapping a box and typing, tapping a phase and tapping a
+// A phone: a 390×844 screen with touch, three device pixels to the CSS
+// pixel, on which the page shows itself shrunk to fit. Tapping a box and typing, tapping a phase and tapping a
 // button work, and every control of both windows lies inside the page the
 // phone shows, none cut off.
 
@@ -37,7 +37,17 @@ test('the main window shows whole on the phone, every control inside the visible
     }
 });
 
-test('tapping a box and typing gives the time: ISO 400, 1/1553 di secondo', async () => {
+test('tapping a box moves the typing there: F/ 5,6 gives 1/1498 di secondo, then ISO 400 1/1553', async () => {
+    // The ISO box has the focus at the start: typing there after the tap
+    // would give another time.
+    await program.press('TxtF');
+    await program.key('KeyA', { modifiers: ['Control'] });
+    await program.type('5,6');
+    await program.waitForText('lblRisultato', '1/1498 di secondo');
+    await program.press('TxtF');
+    await program.key('KeyA', { modifiers: ['Control'] });
+    await program.type('11');
+    await program.waitForText('lblRisultato', '1/388 di secondo');
     await program.press('TxtISO');
     await program.key('KeyA', { modifiers: ['Control'] });
     await program.type('400');

@@ -42,7 +42,7 @@ export async function launchBrowser({ lang = 'it-IT', phone = false } = {}) {
         userDataDir: profile,
         args,
         defaultViewport: phone
-            ? { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true }
+            ? { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
             : { width: 1280, height: 800, deviceScaleFactor: 1 },
         env: { ...process.env, LANGUAGE: lang.replace('-', '_'), LANG: `${lang.replace('-', '_')}.UTF-8` },
     });

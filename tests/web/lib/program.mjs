@@ -7,7 +7,6 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchBrowser } from './browser.mjs';
 import { centre, forms } from './form.mjs';
-import { PNG } from './modules.mjs';
 import { crop, isPlain, pixel, readText, screenshot } from './screen.mjs';
 import { kLoadLimit, kStepLimit, keepScreenshot, waitFor } from './wait.mjs';
 
@@ -35,9 +34,16 @@ export function findClientArea(shot, { width, height }) {
 }
 
 export const kWindows = {
-    FrmEclisse: { title: 'Win Ombrafot v1.5', size: forms.FrmEclisse.FrmEclisse, controls: forms.FrmEclisse },
+    // place: where the program puts the client area on its screen.
+    FrmEclisse: {
+        title: 'Win Ombrafot v1.5',
+        place: { x: 70, y: 52 },
+        size: forms.FrmEclisse.FrmEclisse,
+        controls: forms.FrmEclisse,
+    },
     FrmFiltri: {
         title: 'Calcolo della densità con più filtri',
+        place: { x: 123, y: 118 },
         size: forms.FrmFiltri.FrmFiltri,
         controls: forms.FrmFiltri,
     },
@@ -81,43 +87,37 @@ export class Program {
         await this.session.close();
     }
 
-    // The page as the user sees it. On a phone the page is shown shrunk to
-    // the screen's width (the page asks for 800 pixels); there the picture
-    // is taken with the page at its own scale, pixel for pixel as on a
-    // laptop, and the scale put back.
+    // The page as the user sees it, in the device's pixels.
     async shot() {
-        if (!this.touch) return screenshot(this.page);
-        const client = await this.client();
-        const scale = await this.page.evaluate(() => window.visualViewport.scale);
-        await client.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
-        try {
-            const size = await this.page.evaluate(() => ({
-                width: document.documentElement.scrollWidth,
-                height: Math.min(document.documentElement.scrollHeight, 1000),
-            }));
-            return PNG.sync.read(
-                Buffer.from(await this.page.screenshot({ type: 'png', clip: { x: 0, y: 0, ...size }, captureBeyondViewport: true })),
-            );
-        } finally {
-            await client.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
-        }
+        return screenshot(this.page);
     }
 
-    // Where a point of the page is touched on the phone's screen: the page
-    // is shown at the visual viewport's scale, from its offset.
-    async touchPoint(point) {
-        const view = await this.page.evaluate(() => ({
+    // On a phone the page is shown shrunk to the screen's width (it asks for
+    // 800 pixels) on a screen of several device pixels to the CSS pixel:
+    // a point of the page is at ((x - left) × k, (y - top) × k) on the
+    // screenshot. On a laptop k is 1 and the offsets 0.
+    async view() {
+        return this.page.evaluate(() => ({
+            k: window.visualViewport.scale * window.devicePixelRatio,
             scale: window.visualViewport.scale,
             left: window.visualViewport.pageLeft,
             top: window.visualViewport.pageTop,
         }));
-        return { x: (point.x - view.left) * view.scale, y: (point.y - view.top) * view.scale };
+    }
+
+    // Where a point of the page is touched: the browser takes touch and
+    // mouse points in the page's own CSS pixels, from its scroll offset,
+    // whatever scale the phone shows it at.
+    async touchPoint(point) {
+        const scroll = await this.page.evaluate(() => ({ x: window.scrollX, y: window.scrollY }));
+        return { x: point.x - scroll.x, y: point.y - scroll.y };
     }
 
     // Waits until the window's client area is on the screen, once, at its
     // size, and remembers where.
     async waitForWindow(name, { limit = kStepLimit } = {}) {
         const { size } = kWindows[name];
+        if (this.touch) return this.waitForScaledWindow(name, { limit });
         const found = await waitFor(
             this.page,
             `the window ${name} on the screen`,
@@ -133,6 +133,25 @@ export class Program {
         );
         this.windows[name] = found.place;
         return found.place;
+    }
+
+    // On a phone the window is drawn scaled, not pixel for pixel: it is
+    // taken to be at its place on the program's screen (as on a laptop,
+    // where web_first_frame and web_filters find it there) once its title
+    // bar reads its title there.
+    async waitForScaledWindow(name, { limit }) {
+        const { size, place, title } = kWindows[name];
+        this.windows[name] = { x: place.x, y: place.y, width: size.width, height: size.height };
+        await waitFor(
+            this.page,
+            `the window ${name} on the phone's screen, its title bar reading "${title}"`,
+            async () => {
+                const readings = await this.readTitle(name);
+                return { ok: readings.some((reading) => reading.includes(title)), seen: JSON.stringify(readings) };
+            },
+            { limit, interval: 300 },
+        );
+        return this.windows[name];
     }
 
     // Waits until the window is gone from the screen.
@@ -157,6 +176,13 @@ export class Program {
         const place = this.windows[windowName];
         const shot = await this.shot();
         const bar = { x: place.x, y: place.y - 24, width: place.width, height: 24 };
+        if (this.touch) {
+            const view = await this.view();
+            bar.x = Math.round((bar.x - view.left) * view.k);
+            bar.y = Math.round((bar.y - view.top) * view.k);
+            bar.width = Math.round(bar.width * view.k);
+            bar.height = Math.round(bar.height * view.k);
+        }
         const readings = [];
         for (const invert of [false, true]) {
             for (const factor of [2, 3, 4]) readings.push(normalise(await readText(shot, bar, { factor, invert })));
@@ -219,12 +245,13 @@ export class Program {
     }
 
     // The keypad's decimal key with Num Lock on, as the browser reports it
-    // from a real keyboard: code NumpadDecimal, key code 110, on the keypad,
-    // its character the one the keyboard's layout gives it ('.' on a US
-    // layout, ',' on an Italian one).
+    // from a real keyboard: code NumpadDecimal, key code 110, on the keypad
+    // (isKeypad: the DOM event's location then says so; the protocol's own
+    // location only tells left from right), its character the one the
+    // keyboard's layout gives it ('.' on a US layout, ',' on an Italian one).
     async keypadDecimal(character = '.') {
         const client = await this.client();
-        const event = { key: character, code: 'NumpadDecimal', windowsVirtualKeyCode: 110, nativeVirtualKeyCode: 110, location: 3 };
+        const event = { key: character, code: 'NumpadDecimal', windowsVirtualKeyCode: 110, nativeVirtualKeyCode: 110, isKeypad: true };
         await client.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event, text: character, unmodifiedText: character });
         await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
     }
@@ -261,19 +288,30 @@ export class Program {
             width: rect.width - 2 * margin,
             height: rect.height - 2 * margin,
         };
-        // A label with no text, or hidden: nothing to read (tesseract would
-        // make letters of the frame's edge).
-        if (isPlain(picture, inner)) return '';
         // tesseract misreads a letter of the small faces at one scale or
         // another, rarely the same way at several: the reading most of them
         // agree on stands (the first of them on a tie).
         const readings = [];
+        // On a phone the window is shown scaled: its texts are read where
+        // the scale puts them, from the device's own pixels.
+        let factors = [3, 4, 5, 6];
+        if (this.touch) {
+            const view = await this.view();
+            inner.x = Math.round((inner.x - view.left) * view.k);
+            inner.y = Math.round((inner.y - view.top) * view.k);
+            inner.width = Math.round(inner.width * view.k);
+            inner.height = Math.round(inner.height * view.k);
+            factors = [2, 3, 4];
+        }
+        // A label with no text, or hidden: nothing to read (tesseract would
+        // make letters of the frame's edge).
+        if (isPlain(picture, inner)) return '';
         // Boxes and the densities hold numbers only: tesseract is told so.
         const chars = kWindows[windowName].controls[name].isBox || kNumbers.has(name) ? '0123456789,.E+-' : undefined;
         // Bold captions read best as drawn, the small regular face in black
         // and white: both are asked.
         for (const ink of [false, true]) {
-            for (const factor of [3, 4, 5, 6]) {
+            for (const factor of factors) {
                 readings.push(normalise(await readText(picture, inner, { lines, factor, ink, chars })));
             }
         }
