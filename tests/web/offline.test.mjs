@@ -46,14 +46,12 @@ test('with the network cut, a reload still starts the program', async () => {
     await waitForWorker(page);
     site.setMode('cut');
     await page.setOfflineMode(true);
-    const before = site.requests.length;
-    await page.reload({ waitUntil: 'load', timeout: kLoadLimit });
+    const response = await page.reload({ waitUntil: 'load', timeout: kLoadLimit });
+    assert.ok(response?.fromServiceWorker(), 'the page did not come from the service worker');
     delete program.windows.FrmEclisse;
     await program.waitForWindow('FrmEclisse', { limit: kLoadLimit });
     await program.retype('TxtISO', '400');
     await program.waitForText('lblRisultato', '1/1553 di secondo');
-    // Whatever reached the server after the cut was dropped unanswered.
-    assert.ok(site.requests.length >= before);
     await page.setOfflineMode(false);
     site.setMode('normal');
 });
