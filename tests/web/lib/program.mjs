@@ -4,10 +4,9 @@
 // tapped and typed into where the forms place them, and their texts read
 // off the screenshot.
 
-import { setTimeout as sleep } from 'node:timers/promises';
 import { launchBrowser } from './browser.mjs';
 import { centre, forms } from './form.mjs';
-import { crop, isPlain, pixel, readText, screenshot } from './screen.mjs';
+import { isPlain, pixel, readText, screenshot } from './screen.mjs';
 import { kLoadLimit, kStepLimit, keepScreenshot, waitFor } from './wait.mjs';
 
 export const kSiteDir = process.env.OMBRAFOT_WEB_SITE_DIR;
@@ -361,4 +360,3 @@ export class Program {
     }
 }
 
-export { sleep };
