@@ -259,7 +259,7 @@ BEGIN {
         row("first frame from navigation, Chromium", b["first_frame_ms", "ours"] " ms", b["first_frame_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.05×", r <= 1.05 ? "yes" : "NO")
         r = b["wasm_brotli_bytes", "ratio"]
         row(".wasm with brotli -q 11", sprintf("%.2f MB", b["wasm_brotli_bytes", "ours"] / 1e6), sprintf("%.2f MB (bare window)", b["wasm_brotli_bytes", "bare"] / 1e6), sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
-        row(".wasm with gzip -9", sprintf("%.2f MB", b["wasm_gzip_bytes", "ours"] / 1e6), sprintf("%.2f MB", b["wasm_gzip_bytes", "bare"] / 1e6), sprintf("%.2f×", b["wasm_gzip_bytes", "ratio"]), "", "")
+        row(".wasm with gzip level 9 (zlib)", sprintf("%.2f MB", b["wasm_gzip_bytes", "ours"] / 1e6), sprintf("%.2f MB", b["wasm_gzip_bytes", "bare"] / 1e6), sprintf("%.2f×", b["wasm_gzip_bytes", "ratio"]), "", "")
         row(".wasm", sprintf("%.2f MB", b["wasm_bytes", "ours"] / 1e6), sprintf("%.2f MB", b["wasm_bytes", "bare"] / 1e6), sprintf("%.2f×", b["wasm_bytes", "ratio"]), "", "")
     }
     for (d = 1; d <= 3; d++) {

@@ -11,7 +11,7 @@
 // holding a window of 539×459 (both windows have that size) with something
 // drawn in it is the first frame, timed from the page's navigation start
 // (performance.timeOrigin). One unmeasured load of each comes first. Prints
-// the medians, their ratio, and the .wasm's sizes raw, with gzip -9 and with
+// the medians, their ratio, and the .wasm's sizes raw, with gzip (zlib, level 9) and with
 // brotli -q 11.
 
 import { execFileSync } from 'node:child_process';
