@@ -21,7 +21,8 @@
 # Start-up is measured on an X server (Xvfb, Qt's xcb platform: the main
 # figure), on a Wayland compositor (weston, headless) and on Qt's offscreen
 # platform, each display started for the run (benchmarks/startup/display.sh),
-# and the Windows program under Wine on an X server.
+# the Windows program under Wine on an X server, and the program in Chromium
+# (built for WebAssembly, beside a bare Qt window built the same way).
 # The build goes to ./build-bench (or $OMBRAFOT_BENCH_BUILD_DIR), optimised as
 # the program is shipped (RelWithDebInfo), so that callgrind can name lines.
 set -euo pipefail
@@ -133,6 +134,21 @@ if [ -z "${OMBRAFOT_SKIP_WINDOWS:-}" ]; then
     echo
 fi
 
+# The program in Chromium, beside the bare Qt window built for WebAssembly
+# the same way (benchmarks/web/startup-web.mjs): the first frame from
+# navigation and the .wasm's size. The first run builds Qt for WebAssembly
+# (see scripts/web.sh); OMBRAFOT_SKIP_WEB=1 leaves it out.
+if [ -z "${OMBRAFOT_SKIP_WEB:-}" ]; then
+    echo "== first frame in Chromium, the program built for the web"
+    web_build="${OMBRAFOT_WEB_BUILD_DIR:-${root}/build-web}"
+    OMBRAFOT_WEB_BUILD_DIR="$web_build" "${root}/scripts/web.sh" --build-only 2>"${results}/web-build.log" ||
+        { cat "${results}/web-build.log" >&2; exit 1; }
+    OMBRAFOT_WEB_NODE_MODULES="${web_build}/tests/web/node/node_modules" \
+        node "${root}/benchmarks/web/startup-web.mjs" --runs "$runs" --tsv "${results}/startup-web.tsv" \
+        "${web_build}/site-barewindow" "${web_build}/site"
+    echo
+fi
+
 # The medians, one "name<TAB>nanoseconds" line per benchmark; with a single
 # repetition there are no aggregates and the one run stands for its median.
 cat "${results}"/*.csv | awk '
@@ -234,6 +250,17 @@ BEGIN {
         r = w["startup_ms", "ratio"]
         row("start-up to first paint, Windows under Wine", w["startup_ms", "ours"] " ms", w["startup_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
         row("peak resident memory, Windows under Wine", w["peak_rss_mb", "ours"] " MB", w["peak_rss_mb", "bare"] " MB", sprintf("%.2f×", w["peak_rss_mb", "ratio"]), "", "")
+    }
+    while ((getline line < (startup "web.tsv")) > 0) {
+        split(line, p, "\t"); b[p[1], "bare"] = p[2]; b[p[1], "ours"] = p[3]; b[p[1], "ratio"] = p[4]
+    }
+    if (("first_frame_ms", "ratio") in b) {
+        r = b["first_frame_ms", "ratio"]
+        row("first frame from navigation, Chromium", b["first_frame_ms", "ours"] " ms", b["first_frame_ms", "bare"] " ms (bare window)", sprintf("%.2f×", r), "≤ 1.05×", r <= 1.05 ? "yes" : "NO")
+        r = b["wasm_brotli_bytes", "ratio"]
+        row(".wasm with brotli -q 11", sprintf("%.2f MB", b["wasm_brotli_bytes", "ours"] / 1e6), sprintf("%.2f MB (bare window)", b["wasm_brotli_bytes", "bare"] / 1e6), sprintf("%.2f×", r), "≤ 1.10×", r <= 1.10 ? "yes" : "NO")
+        row(".wasm with gzip level 9 (zlib)", sprintf("%.2f MB", b["wasm_gzip_bytes", "ours"] / 1e6), sprintf("%.2f MB", b["wasm_gzip_bytes", "bare"] / 1e6), sprintf("%.2f×", b["wasm_gzip_bytes", "ratio"]), "", "")
+        row(".wasm", sprintf("%.2f MB", b["wasm_bytes", "ours"] / 1e6), sprintf("%.2f MB", b["wasm_bytes", "bare"] / 1e6), sprintf("%.2f×", b["wasm_bytes", "ratio"]), "", "")
     }
     for (d = 1; d <= 3; d++) {
         x = displays[d]
