@@ -6,6 +6,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -406,6 +407,44 @@ constexpr char kPlainDescription[] = "ombrafotPlainDescription";
 constexpr char kInvalid[] = "ombrafotInvalidEntry";
 
 }  // namespace
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#define OMBRAFOT_RENEW_SHOWN_FOR_ATSPI_VISIBLE_STATE 1
+#endif
+
+namespace {
+
+#ifdef OMBRAFOT_RENEW_SHOWN_FOR_ATSPI_VISIBLE_STATE
+// Workaround for Qt 6.4's AT-SPI bridge sending "showing" and never
+// "visible" when a widget is shown (see RenewWhenShown). The widget's Show
+// event comes before Qt tells the screen reader, so that the news goes out
+// from the new object already.
+class RenewedWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && QAccessible::isActive()) {
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(watched)) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+            }
+        }
+        return false;
+    }
+};
+#endif
+
+}  // namespace
+
+void RenewWhenShown(QWidget *label)
+{
+#ifdef OMBRAFOT_RENEW_SHOWN_FOR_ATSPI_VISIBLE_STATE
+    label->installEventFilter(new RenewedWhenShown(label));
+#else
+    Q_UNUSED(label);
+#endif
+}
 
 void SetInvalidEntry(QWidget *box, const QString &accepts)
 {

@@ -50,6 +50,17 @@ void KeepAccessibilityOn();
 void SetInvalidEntry(QWidget *box, const QString &accepts);
 bool IsInvalidEntry(const QWidget *box);
 
+// A label the window shows at run time (the filter's advice, the error) is
+// seen as shown by a screen reader that met it hidden. Qt 6.4's AT-SPI
+// bridge tells of a widget being shown only that it is "showing" again,
+// never that it is "visible"; the screen reader's AT-SPI library keeps the
+// states it read once and changes them by those events alone, so a label
+// first read while hidden stayed "not showing and visible" to Orca, and
+// flat review passed it by. Each time such a label is shown, the interface
+// Qt made for it is dropped: the screen reader meets a new object and reads
+// its states afresh. Only where Qt speaks AT-SPI, and only Qt 6.4.
+void RenewWhenShown(QWidget *label);
+
 // Option buttons that belong together, presented to a screen reader as a
 // group (AT-SPI's panel) named after a caption (without its colon): Orca
 // says the group's name as the focus enters it. Nothing

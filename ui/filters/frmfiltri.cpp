@@ -95,6 +95,7 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kWindowFlags), ui(std::m
     }
 
     // For a screen reader: the results once asked for, the frames in use.
+    RenewWhenShown(ui->LblErrore);
     announcer_ = new Announcer(this);
     announcer_->Watch(ui->LblXFiltri, QStringLiteral("Fattore di esposizione"));
     announcer_->Watch(ui->LblNDFiltri, QStringLiteral("Fattore ND"));

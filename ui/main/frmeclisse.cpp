@@ -107,6 +107,9 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     new AccessibleGroup(ui->Label4, {ui->OptEclParA, ui->OptEclParB});
     new AccessibleGroup(ui->Label8, {ui->OptProt, ui->OptCromosf, ui->OptBaily, ui->OptRing, ui->OptCoronaInterna,
                                      ui->OptCoronaEsterna});
+    for (QWidget *label : {ui->LblNessunFiltro, ui->LblFiltroSolare, ui->LblErrore}) {
+        RenewWhenShown(label);
+    }
     announcer_ = new Announcer(this);
     // The filter's advice is what keeps the photographer's eyes safe: it is
     // said whenever it changes, before the time.

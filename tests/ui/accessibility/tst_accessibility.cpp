@@ -1124,8 +1124,17 @@ void tst_Accessibility::theCoveredLabelIsNotShown()
 {
     auto *label = FindControl<QLabel>(main_, QStringLiteral("LblNessunFiltro"));
     QVERIFY(Accessible(label)->state().invisible);
+    const QAccessible::Id hidden = QAccessible::uniqueId(Accessible(label));
     QTest::mouseClick(FindControl<QRadioButton>(main_, QStringLiteral("OptProt")), Qt::LeftButton);
     QVERIFY(!Accessible(label)->state().invisible);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Shown, it is a new object to the screen reader, whose states are read
+    // afresh: Qt 6.4's AT-SPI bridge would only tell it "showing", and Orca
+    // kept the label not visible (the Orca test's flat review holds it).
+    QVERIFY(QAccessible::uniqueId(Accessible(label)) != hidden);
+#else
+    Q_UNUSED(hidden);
+#endif
     QCOMPARE(Accessible(label)->text(QAccessible::Name), QStringLiteral("Fotografare senza filtro"));
     QTest::mouseClick(FindControl<QRadioButton>(main_, QStringLiteral("OptEclParB")), Qt::LeftButton);
     QVERIFY(Accessible(label)->state().invisible);

@@ -69,6 +69,10 @@ class Step:
     # Patterns that must not reach the synthesizer, after speech-dispatcher's
     # symbol settings: a symbol read out by name.
     unsaid: list = field(default_factory=list)
+    # Patterns the synthesizer must be handed: Orca's flat review reads the
+    # window through its "say all", which its debug log does not show as
+    # speech output.
+    synthesized: list = field(default_factory=list)
     delay: int = 40  # milliseconds between the keys
     # The utterance whose delay after the keys is measured and bound.
     timed: str = ""
@@ -77,6 +81,12 @@ class Step:
 
 # A colon or a slash read out by name, in Italian and in English.
 SYMBOLS = [r"\bdue punti\b", r"\bbarra\b", r"\bcolon\b", r"\bslash\b"]
+
+# Orca's flat review of the window, read whole: into flat review, then "say
+# all" (the keypad's plus twice); the keypad's minus leaves it again. The
+# plus also reaches the focused control: only where typing it changes
+# nothing (an option button).
+FLAT_REVIEW = ["KP_Subtract", "KP_Add", "KP_Add"]
 
 # The times, as said.
 T388 = "un trecentottantottesimo di secondo"
@@ -128,14 +138,22 @@ def steps(sep):
         # The phases, chosen with the arrow keys.
         Step("moving to the phases speaks the selected phase in its group, first of two", ["Tab", "Tab"],
              [r"Sole in eclisse parziale", r"Eclisse < del 90%", r"\b1 di 2\b"]),
-        Step("the next phase speaks its name and the new time", ["Down"],
+        # Flat review meets the advice of totality hidden first: Orca then
+        # keeps what it read of it unless the program renews it.
+        Step("flat review of the window in a partial phase reads the advice to use the filter", FLAT_REVIEW,
+             [r"revisione piatta|flat review"], synthesized=[r"DEVI USARE IL FILTRO SOLARE"],
+             unsaid=[r"Fotografare senza filtro"]),
+        Step("the next phase speaks its name and the new time", ["KP_Subtract", "Down"],
              [r"Eclisse > del 90 %", r"\b2 di 2\b", r"un centonovantaquattresimo di secondo"],
              timed=r"centonovantaquattresimo", within=2.0),
         Step("a total phase speaks its name, its group, its place, the advice and the new time", ["Down"],
              [r"Protuberanze", r"Sole in eclisse totale", r"\b1 di 6\b",
               r"Fotografare senza filtro\. Tempo di esposizione, un quattrocentonovantanovesimo di secondo"],
              [], SYMBOLS, timed=r"quattrocentonovantanovesimo", within=2.0),
-        Step("back to the first phase speaks the filter advice, the density and the time", ["Up", "Up"],
+        Step("flat review of the window in totality reads the advice that appeared", FLAT_REVIEW,
+             [r"revisione piatta|flat review"], synthesized=[r"Esterno della corona Fotografare senza filtro"]),
+        Step("back to the first phase speaks the filter advice, the density and the time",
+             ["KP_Subtract", "Up", "Up"],
              [r"Eclisse < del 90%", r"Devi usare il filtro solare\. ND del filtro, " + number("5") +
               r"\. Tempo di esposizione, " + T388], [], SYMBOLS),
         # The filter's factor and its density.
@@ -206,7 +224,9 @@ class Run:
 
         def missing():
             heard = speech.since(mark)
-            return [p for p in step.expect if not re.search(p, heard)]
+            synthesized = speech.synthesized_since(mark)
+            return ([p for p in step.expect if not re.search(p, heard)]
+                    + [p for p in step.synthesized if not re.search(p, synthesized)])
 
         try:
             wait_until("the step's speech", lambda: not missing(), self.wait_limit + typed)

@@ -43,8 +43,8 @@ def normalized(lines):
 
 
 # One utterance in Orca's debug file; its text can run over several lines.
-ORCA_UTTERANCE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'\s*\{[^{}\n]*\}[ \t]*$",
-                            re.M | re.S)
+ORCA_UTTERANCE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: "
+                            r"'((?:(?!\n\d\d:\d\d:\d\d\.\d+ - ).)*?)'\s*\[?\{[^{}\n]*\}\]?[ \t]*$", re.M | re.S)
 
 
 class SpeechLog:
