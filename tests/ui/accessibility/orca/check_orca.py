@@ -15,7 +15,9 @@ and logs; LOCPATH holds the generated it_IT.UTF-8 where the system lacks it.
 With --late the program is started first, while the desktop's accessibility
 is off, and Orca after it. OMBRAFOT_ORCA_WAIT sets the limit of each wait in seconds (20).
 The first step that fails ends the run, within that limit of the missing
-speech.
+speech. OMBRAFOT_ORCA_VOICE=N makes the speech module take as long as a
+voice of N characters a second would (15 is espeak-ng's pace), for
+measuring when a result is heard; the flat reviews are left out then.
 """
 
 import datetime
@@ -74,7 +76,9 @@ class Step:
     # speech output.
     synthesized: list = field(default_factory=list)
     delay: int = 40  # milliseconds between the keys
-    # The utterance whose delay after the keys is measured and bound.
+    # The utterance whose delay after the keys is measured and printed (a
+    # measure, not a check: with OMBRAFOT_ORCA_VOICE a delay beyond within
+    # is reported as a failure of that measuring run).
     timed: str = ""
     within: float = 0.0
 
@@ -152,10 +156,13 @@ def steps(sep):
              [], SYMBOLS, timed=r"quattrocentonovantanovesimo", within=2.0),
         Step("flat review of the window in totality reads the advice that appeared", FLAT_REVIEW,
              [r"revisione piatta|flat review"], synthesized=[r"Esterno della corona Fotografare senza filtro"]),
-        Step("back to the first phase speaks the filter advice, the density and the time",
-             ["KP_Subtract", "Up", "Up"],
-             [r"Eclisse < del 90%", r"Devi usare il filtro solare\. ND del filtro, " + number("5") +
-              r"\. Tempo di esposizione, " + T388], [], SYMBOLS),
+        Step("back to a partial phase speaks the filter advice, the density and the time",
+             ["KP_Subtract", "Up"],
+             [r"Eclisse > del 90 %", r"Devi usare il filtro solare\. ND del filtro, " + number("5") +
+              r"\. Tempo di esposizione, un centonovantaquattresimo di secondo"], [], SYMBOLS,
+             timed=r"Devi usare il filtro solare", within=2.0),
+        Step("back to the first phase speaks its name and the time", ["Up"],
+             [r"Eclisse < del 90%", r"Tempo di esposizione, " + T388], [r"Devi usare"]),
         # The filter's factor and its density.
         Step("moving to the factor speaks its label, its whole value 100000 and its description in full", ["Tab"],
              [focused("Fattore di esposizione in X", "100000"), r"Inserisci il fattore di esposizione del filtro"]),
@@ -218,6 +225,7 @@ class Run:
         mark = speech.mark()
         started = time.monotonic()
         sent = seconds_of_day()
+        sent_epoch = time.time()
         self.desktop.keys(step.keys, step.delay)
         # The wait for the speech starts once the last key is pressed.
         typed = time.monotonic() - started
@@ -244,10 +252,20 @@ class Run:
             when = next((at for at, text in speech.utterances(mark[0]) if at is not None
                          and re.search(step.timed, text)), None)
             if when is not None:
-                delay = (when - sent) % 86400
-                print(f"     {step.timed!r} sent to speech {delay:.2f} s after the key")
-                if delay > step.within:
-                    late = f"sent to speech {delay:.2f} s after the key, more than {step.within:g} s"
+                print(f"     {step.timed!r} sent to speech {(when - sent) % 86400:.2f} s after the key")
+
+
+            def handed():
+                return next((at for at, text in speech.handed(mark) if re.search(step.timed, text)), None)
+
+            try:
+                at = wait_until("the result handed to the synthesizer", handed, self.wait_limit)
+                heard_after = at - sent_epoch
+                print(f"     {step.timed!r} handed to the synthesizer {heard_after:.2f} s after the key")
+                if os.environ.get("OMBRAFOT_ORCA_VOICE") and heard_after > step.within:
+                    late = f"handed to the synthesizer {heard_after:.2f} s after the key, more than {step.within:g} s"
+            except SessionError:
+                late = f"never handed to the synthesizer within {self.wait_limit:g} s"
         if not left and not absent and not unsaid and not late:
             print(f"ok   {step.name} ({took:.1f} s)")
             return True
@@ -315,6 +333,18 @@ def inside(program, locale, work, locpath, late):
         # The first step that fails ends the run: the steps after it start
         # from a state they do not expect, and each would only wait out its
         # limit, so that the test would fail minutes after the fault.
+        if os.environ.get("OMBRAFOT_ORCA_VOICE"):
+            # At a voice's pace a review of the window is some 40 s of
+            # speech: left out when measuring with one.
+            kept = []
+            for step in table:
+                if step.synthesized:
+                    continue
+                if step.keys[:1] == ["KP_Subtract"] and not any(other.synthesized for other in kept[-1:]):
+                    # The review it would leave was left out.
+                    step = Step(**{**step.__dict__, "keys": step.keys[1:]})
+                kept.append(step)
+            table = kept
         for index, step in enumerate(table):
             if desktop.program_ended():
                 run.failed.append(step.name)

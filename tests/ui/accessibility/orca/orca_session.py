@@ -55,6 +55,8 @@ class SpeechLog:
 
     def __init__(self, path, orca_debug):
         self.path = path
+        # When each chunk was handed over, one a line (kept with the logs).
+        self.times = os.path.join(os.path.dirname(path), "speech-times.log")
         self.orca_debug = orca_debug
 
     def lines(self):
@@ -63,6 +65,16 @@ class SpeechLog:
                 return log.read().splitlines()
         except FileNotFoundError:
             return []
+
+    def handed(self, mark=(0, 0, 0)):
+        """(epoch seconds, text) of each chunk the synthesizer was handed
+        since MARK."""
+        try:
+            with open(self.times, encoding="utf-8", errors="replace") as times:
+                entries = [line.rstrip("\n").split(" ", 1) for line in times][mark[2]:]
+        except FileNotFoundError:
+            return []
+        return [(float(entry[0]), entry[1] if len(entry) > 1 else "") for entry in entries]
 
     def orca_lines(self):
         """Each utterance Orca sent, as its debug file has it."""
@@ -82,7 +94,7 @@ class SpeechLog:
         return said
 
     def mark(self):
-        return len(self.orca_lines()), len(self.lines())
+        return len(self.orca_lines()), len(self.lines()), len(self.handed())
 
     def since(self, mark):
         """What Orca handed to speech since MARK, in a row."""
@@ -199,10 +211,23 @@ class Desktop:
             conf.write(f'LogLevel 3\nLogDir "{self.work}"\nAudioOutputMethod "alsa"\n'
                        'AddModule "textlog" "sd_generic" "textlog.conf"\nDefaultModule textlog\n'
                        f'DefaultLanguage "{language}"\n' + system_symbol_settings())
+        # Each chunk is written with the time it was handed over. With
+        # OMBRAFOT_ORCA_VOICE (characters a second, 15 is espeak-ng's
+        # default pace) the module then takes as long as a voice would to
+        # say it, so that later speech waits behind it or interrupts it as
+        # it would a real voice: for measuring what is heard when.
+        rate = os.environ.get("OMBRAFOT_ORCA_VOICE", "")
+        script = os.path.join(self.work, "speak.sh")
+        with open(script, "w", encoding="utf-8") as speak:
+            speak.write(f"printf '%s\\n' \"$1\" >> '{self.speech.path}'\n"
+                        f"printf '%s %s\\n' \"$(date +%s.%N)\" \"$(printf '%s' \"$1\" | tr '\\n' ' ')\""
+                        f" >> '{self.speech.times}'\n")
+            if rate:
+                speak.write(f"sleep \"$(awk -v n=\"${{#1}}\" 'BEGIN {{ print n / {float(rate)} }}')\"\n")
         with open(os.path.join(config, "modules", "textlog.conf"), "w", encoding="utf-8") as conf:
             # The module puts the text, its single quotes escaped, where
             # $DATA stands.
-            conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> {self.speech.path}\"\n"
+            conf.write(f"GenericExecuteSynth \"sh {script} \\'$DATA\\'\"\n"
                        'GenericLanguage "it" "it" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
                        'AddVoice "it" "MALE1" "it"\nAddVoice "en" "MALE1" "en"\n'
                        f'DefaultVoice "{language}"\n')
