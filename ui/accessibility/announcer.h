@@ -14,9 +14,11 @@
 // Automation notification, which Narrator speaks; that is sent on the window.
 //
 // The rules, each held by a test:
-// - Once the input pauses. Orca interrupts whatever it is saying to speak a
-//   notification: spoken at every keystroke, the result of "4" would cut off
-//   the echo of "0". So the announcer waits until the input has paused and
+// - Once the input pauses. Orca 43 queues a notification behind what it is
+//   saying, and every key the user presses cuts short whatever it is saying:
+//   spoken at every keystroke, the result of "4" would be cut by the echo of
+//   "0", and a burst of typing would be a burst of half-said times ("notifica"
+//   and nothing more at 700 ms a key). So the announcer waits until the input has paused and
 //   then speaks the latest state once; every later change starts the wait
 //   again. The pause follows the user's own rhythm: one and a half times the
 //   last gap between two changes, from kPause to kLongestPause, so that a
