@@ -6,12 +6,17 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <iterator>
 
 #include "accessiblelineedit.h"
 #include "announcer.h"
@@ -161,14 +166,9 @@ public:
         return window != nullptr ? window->windowHandle() : nullptr;
     }
 
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
-    {
-        QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations;
-        if ((match & QAccessible::Label) && Group()->Caption() != nullptr) {
-            relations.append({QAccessible::queryAccessibleInterface(Group()->Caption()), QAccessible::Label});
-        }
-        return relations;
-    }
+    // No label relation to the caption: Orca would read the caption's text
+    // for the group, with its closing colon, which the speech server reads
+    // out as "due punti". The name is the caption without it.
 
 private:
     AccessibleGroup *Group() const { return static_cast<AccessibleGroup *>(object()); }
@@ -204,6 +204,18 @@ public:
                 name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
             }
             return name;
+        }
+        if (t == QAccessible::Description) {
+            // Its place in its group, as Orca says it of a list item: Qt 6.4
+            // has no member-of relation, which Orca counts for option buttons.
+            const QString description = QAccessibleWidget::text(t);
+            AccessibleGroup *group = GroupOf(object());
+            if (!description.isEmpty() || group == nullptr) {
+                return description;
+            }
+            const auto &buttons = group->Buttons();
+            const auto place = std::find(buttons.begin(), buttons.end(), Button());
+            return QStringLiteral("%1 di %2").arg(std::distance(buttons.begin(), place) + 1).arg(buttons.size());
         }
         return QAccessibleWidget::text(t);
     }
@@ -388,6 +400,69 @@ void KeepAccessibilityOn()
     }
 #endif
 }
+
+namespace {
+
+constexpr char kPlainDescription[] = "ombrafotPlainDescription";
+constexpr char kInvalid[] = "ombrafotInvalidEntry";
+
+}  // namespace
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_WASM) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#define OMBRAFOT_RENEW_SHOWN_FOR_ATSPI_VISIBLE_STATE 1
+#endif
+
+namespace {
+
+#ifdef OMBRAFOT_RENEW_SHOWN_FOR_ATSPI_VISIBLE_STATE
+// Workaround for Qt 6.4's AT-SPI bridge sending "showing" and never
+// "visible" when a widget is shown (see RenewWhenShown). The widget's Show
+// event comes before Qt tells the screen reader, so that the news goes out
+// from the new object already.
+class RenewedWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && QAccessible::isActive()) {
+            if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(watched)) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+            }
+        }
+        return false;
+    }
+};
+#endif
+
+}  // namespace
+
+void RenewWhenShown(QWidget *label)
+{
+#ifdef OMBRAFOT_RENEW_SHOWN_FOR_ATSPI_VISIBLE_STATE
+    label->installEventFilter(new RenewedWhenShown(label));
+#else
+    Q_UNUSED(label);
+#endif
+}
+
+void SetInvalidEntry(QWidget *box, const QString &accepts)
+{
+    QVariant plain = box->property(kPlainDescription);
+    if (!plain.isValid()) {
+        plain = box->accessibleDescription().isEmpty() ? box->toolTip() : box->accessibleDescription();
+        box->setProperty(kPlainDescription, plain);
+    }
+    box->setProperty(kInvalid, !accepts.isEmpty());
+    const QString description =
+        accepts.isEmpty() ? plain.toString()
+                          : QStringLiteral("Valore non valido, %1. %2").arg(accepts, plain.toString()).trimmed();
+    if (box->accessibleDescription() != description) {
+        box->setAccessibleDescription(description);
+    }
+}
+
+bool IsInvalidEntry(const QWidget *box) { return box->property(kInvalid).toBool(); }
 
 AccessibleGroup::AccessibleGroup(QLabel *caption, const QList<QAbstractButton *> &buttons)
     : QObject(caption->parent()), caption_(caption)

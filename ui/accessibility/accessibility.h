@@ -14,6 +14,8 @@
 //   alone (AccessibleGroup), where the form shows a caption beside them
 //   rather than a group box around them.
 // - Announcers (announcer.h) are notifications.
+// - Option buttons in such a group say their place in it ("3 di 6").
+// - A box whose entry is wrong says so (SetInvalidEntry).
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -38,9 +40,30 @@ void InstallAccessibility();
 // the application object exists.
 void KeepAccessibilityOn();
 
+// While accepts is not empty, box's entry is wrong, and its description
+// says so before what it otherwise says: "Valore non valido, da 10 a 10000.
+// Sensibilità della pellicola", which Orca reads whenever the focus comes to
+// the box. AT-SPI's invalid-entry state would be the usual way, but Qt 6.4
+// cannot send it: QAccessible::State has no such flag, and its AT-SPI
+// bridge maps only the flags there are. An empty accepts mends the box.
+// Nothing on screen changes; the tooltip stays as it is.
+void SetInvalidEntry(QWidget *box, const QString &accepts);
+bool IsInvalidEntry(const QWidget *box);
+
+// A label the window shows at run time (the filter's advice, the error) is
+// seen as shown by a screen reader that met it hidden. Qt 6.4's AT-SPI
+// bridge tells of a widget being shown only that it is "showing" again,
+// never that it is "visible"; the screen reader's AT-SPI library keeps the
+// states it read once and changes them by those events alone, so a label
+// first read while hidden stayed "not showing and visible" to Orca, and
+// flat review passed it by. Each time such a label is shown, the interface
+// Qt made for it is dropped: the screen reader meets a new object and reads
+// its states afresh. Only where Qt speaks AT-SPI, and only Qt 6.4.
+void RenewWhenShown(QWidget *label);
+
 // Option buttons that belong together, presented to a screen reader as a
-// group (AT-SPI's panel) named after a caption, and the caption as that
-// group's label: Orca says the group's name as the focus enters it. Nothing
+// group (AT-SPI's panel) named after a caption (without its colon): Orca
+// says the group's name as the focus enters it. Nothing
 // changes on screen or for the keyboard. The buttons must be children of a
 // window built directly on QWidget; the group is that window's child.
 class AccessibleGroup : public QObject {

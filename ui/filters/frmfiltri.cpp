@@ -11,11 +11,13 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <algorithm>
 #include <span>
 #include <string>
 
+#include "accessibility.h"
 #include "announcer.h"
 #include "appfonts.h"
 #include "buildsettings.h"
@@ -93,10 +95,17 @@ FrmFiltri::FrmFiltri(QWidget *parent) : QDialog(parent, kWindowFlags), ui(std::m
     }
 
     // For a screen reader: the results once asked for, the frames in use.
+    RenewWhenShown(ui->LblErrore);
     announcer_ = new Announcer(this);
     announcer_->Watch(ui->LblXFiltri, QStringLiteral("Fattore di esposizione"));
     announcer_->Watch(ui->LblNDFiltri, QStringLiteral("Fattore ND"));
     announcer_->WatchError(ui->LblErrore);
+
+    // A box marked wrong is mended as soon as its entry or its kind is.
+    for (int i = 0; i < kFilterCount; ++i) {
+        connect(TxtFi[i], &QLineEdit::textChanged, this, [this, i] { MendMark(i); });
+        connect(kindGroups_[i], &QButtonGroup::buttonToggled, this, [this, i] { MendMark(i); });
+    }
 
     connect(ui->ScrNumFiltri, &QScrollBar::valueChanged, this, &FrmFiltri::ScrNumFiltri_Change);
     connect(ui->CmdCalcolaFiltro, &QPushButton::clicked, this, &FrmFiltri::CmdCalcolaFiltro_Click);
@@ -132,13 +141,19 @@ void FrmFiltri::Form_Load()
     } else {
         ui->LblErrore->show();
     }
+    TellWrongFilter();
 }
 
 void FrmFiltri::ScrNumFiltri_Change()
 {
     NumFiltri = static_cast<std::int16_t>(ui->ScrNumFiltri->value());
     MostraFrame();
-    announcer_->Say(QStringLiteral("Filtri in uso: %1, fino al %2").arg(NumFiltri).arg(Frame1[NumFiltri - 1]->title()));
+    // "fino al secondo filtro", "fino all'ottavo filtro".
+    const QString last = Frame1[NumFiltri - 1]->title().toLower();
+    const bool vowel = !last.isEmpty() && QStringLiteral("aeiou").contains(last.front());
+    announcer_->Say(QStringLiteral("Filtri in uso %1, fino %2%3")
+                        .arg(NumFiltri)
+                        .arg(vowel ? QStringLiteral("all'") : QStringLiteral("al "), last));
 }
 
 void FrmFiltri::CmdCalcolaFiltro_Click()
@@ -149,7 +164,60 @@ void FrmFiltri::CmdCalcolaFiltro_Click()
     } else {
         ui->LblErrore->show();
     }
+    TellWrongFilter();
     announcer_->Requested();
+}
+
+// The first filter in use whose entry its kind does not accept, named with
+// what it accepts, as the check stops there; every wrong box in use is
+// marked.
+void FrmFiltri::TellWrongFilter()
+{
+    std::array<std::string, kFilterCount> texts;
+    std::array<FilterEntry, kFilterCount> filters{};
+    const int n = ReadFilters(texts, filters);
+    QString first;
+    QStringList entries;
+    for (int i = 0; i < kFilterCount; ++i) {
+        const QString accepts =
+            i < n && !ombrafot::CheckFilter(filters[i], DecimalSeparator()) ? Accepts(filters[i].kind) : QString();
+        SetInvalidEntry(TxtFi[i], accepts);
+        if (!accepts.isEmpty() && first.isEmpty()) {
+            first = QStringLiteral("Errore, %1 %2").arg(Frame1[i]->title().toLower(), accepts);
+        }
+        entries << TxtFi[i]->text() + (OptFX[i]->isChecked() ? QStringLiteral(" X") : QStringLiteral(" ND"));
+    }
+    if (first.isEmpty()) {
+        // Every entry passed: the combined factor is what failed.
+        first = QStringLiteral("Errore, il fattore complessivo dei filtri \u00e8 troppo grande");
+    }
+    announcer_->SetError(first, entries.join(QLatin1Char('\n')));
+}
+
+QString FrmFiltri::Accepts(FilterKind kind)
+{
+    const QString limit = kind == FilterKind::ND
+                              ? QStringLiteral("6") + QLatin1Char(DecimalSeparator()) + QStringLiteral("1")
+                              : QStringLiteral("1000000");
+    return kind == FilterKind::ND ? QStringLiteral("in ND da 0 a %1").arg(limit)
+                                  : QStringLiteral("in X da 1 a %1").arg(limit);
+}
+
+void FrmFiltri::MendMark(int index)
+{
+    if (!IsInvalidEntry(TxtFi[index])) {
+        return;
+    }
+    FilterKind kind = FilterKind::None;
+    if (OptFX[index]->isChecked()) {
+        kind = FilterKind::X;
+    } else if (OptFND[index]->isChecked()) {
+        kind = FilterKind::ND;
+    }
+    const std::string text = ToCore(TxtFi[index]->text());
+    if (ombrafot::CheckFilter(FilterEntry{text, kind}, DecimalSeparator())) {
+        SetInvalidEntry(TxtFi[index], QString());
+    }
 }
 
 void FrmFiltri::CmdTrasferisci_Click()

@@ -63,6 +63,11 @@ private:
 
     void MostraFrame();
     bool CheckFi();
+    // Names the wrong filter to the screen reader and marks the wrong boxes;
+    // a marked box is mended once its entry or kind passes.
+    void TellWrongFilter();
+    void MendMark(int index);
+    static QString Accepts(FilterKind kind);
     void CalcolaFiltro();
 
     // Reads the entries and kinds of the filters in use into the arrays,

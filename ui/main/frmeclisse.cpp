@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 
 #include <algorithm>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "accessibility.h"
 #include "announcer.h"
 #include "appfonts.h"
+#include "enterpressesbutton.h"
 #include "buildsettings.h"
 #include "coretext.h"
 #include "fixedwindowguard.h"
@@ -105,10 +107,21 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
     new AccessibleGroup(ui->Label4, {ui->OptEclParA, ui->OptEclParB});
     new AccessibleGroup(ui->Label8, {ui->OptProt, ui->OptCromosf, ui->OptBaily, ui->OptRing, ui->OptCoronaInterna,
                                      ui->OptCoronaEsterna});
+    for (QWidget *label : {ui->LblNessunFiltro, ui->LblFiltroSolare, ui->LblErrore}) {
+        RenewWhenShown(label);
+    }
     announcer_ = new Announcer(this);
+    // The filter's advice is what keeps the photographer's eyes safe: it is
+    // said whenever it changes, before the time.
+    announcer_->WatchAdvice(ui->LblNessunFiltro, QStringLiteral("Fotografare senza filtro"));
+    announcer_->WatchAdvice(ui->LblFiltroSolare, QStringLiteral("Devi usare il filtro solare"));
     announcer_->Watch(ui->LblND, QStringLiteral("ND del filtro"));
-    announcer_->Watch(ui->lblRisultato, QStringLiteral("Tempo di esposizione"));
+    announcer_->Watch(ui->lblRisultato, QStringLiteral("Tempo di esposizione"), Announcer::Repeat::Confirmed);
     announcer_->WatchError(ui->LblErrore);
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(ui->Command2), static_cast<QAbstractButton *>(ui->CmdEsci)}) {
+        EnterPressesButton::Install(button);
+    }
 
     for (QLineEdit *box : {ui->TxtISO, ui->TxtF, ui->TxtX}) {
         KeypadDecimalKey::Install(box);
@@ -226,7 +239,7 @@ void FrmEclisse::FrmFiltri_DataTransferred(const QString &density, const QString
     // and the label keeps the one-decimal density.
     ui->LblND->setText(density);
     ui->TxtX->setText(factor);
-    announcer_->Say(QStringLiteral("Fattore di esposizione in X: ") + ui->TxtX->text());
+    announcer_->Say(QStringLiteral("Fattore di esposizione in X, ") + ui->TxtX->text());
     announcer_->Requested();
 }
 
@@ -324,6 +337,10 @@ void FrmEclisse::CalcolaTempo()
     const std::optional<Exposure> exposure =
         ExposureTime(ToCore(f), ToCore(iso), ToCore(TestoX), CostanteFase, DecimalSeparator());
     if (!exposure) {
+        // Every box passed its check, and the time is still out of reach
+        // (too short to be held in single precision).
+        announcer_->SetError(
+            QStringLiteral("Errore, con questi valori il tempo di esposizione non si pu\u00f2 calcolare"), Entries());
         Errore();
         return;
     }
@@ -356,7 +373,43 @@ bool FrmEclisse::Check()
     if (!CheckVirgolePuntiTxtISO(iso)) {
         ui->LblErrore->show();
     }
-    return ombrafot::Check(ToCore(ui->TxtF->text()), iso, ToCore(ui->TxtX->text()), DecimalSeparator());
+    const bool valid = ombrafot::Check(ToCore(ui->TxtF->text()), iso, ToCore(ui->TxtX->text()), DecimalSeparator());
+    TellWrongBoxes();
+    return valid;
+}
+
+QString FrmEclisse::Entries() const
+{
+    return QStringList{ui->TxtISO->text(), ui->TxtF->text(), ui->TxtX->text()}.join(QLatin1Char('\n'));
+}
+
+// The same checks as Check(), one box at a time, in the order of the form:
+// each wrong box is named with what it accepts, for the screen reader.
+void FrmEclisse::TellWrongBoxes()
+{
+    const char separator = DecimalSeparator();
+    const std::string iso = ToCore(ui->TxtISO->text());
+    const bool isoValid = CheckISO(iso, separator) && CheckVirgolePuntiTxtISO(iso);
+    const bool fValid = CheckF(ToCore(ui->TxtF->text()), separator);
+    const bool xValid = CheckX(ToCore(ui->TxtX->text()), separator);
+    const QString isoAccepts = QStringLiteral("da 10 a 10000");
+    const QString fAccepts = QStringLiteral("maggiore di 0 e fino a 200");
+    const QString xAccepts = QStringLiteral("da 1 a 1000000000");
+    SetInvalidEntry(ui->TxtISO, isoValid ? QString() : isoAccepts);
+    SetInvalidEntry(ui->TxtF, fValid ? QString() : fAccepts);
+    SetInvalidEntry(ui->TxtX, xValid ? QString() : xAccepts);
+    QStringList wrong;
+    if (!isoValid) {
+        wrong << QStringLiteral("ISO ") + isoAccepts;
+    }
+    if (!fValid) {
+        wrong << QStringLiteral("F ") + fAccepts;
+    }
+    if (!xValid) {
+        wrong << QStringLiteral("fattore di esposizione in X ") + xAccepts;
+    }
+    announcer_->SetError(wrong.isEmpty() ? QString() : QStringLiteral("Errore, ") + wrong.join(QStringLiteral(". ")),
+                         Entries());
 }
 
 }  // namespace ombrafot

@@ -70,6 +70,9 @@ private:
     void CalcolaFiltroXND();
     void Errore();
     bool Check();
+    // Names the wrong boxes to the screen reader; what they hold.
+    void TellWrongBoxes();
+    QString Entries() const;
 
     std::unique_ptr<Ui::FrmEclisse> ui;
 

@@ -97,6 +97,7 @@ private slots:
     void arrowsThroughThePhases();
     void wholeRectangleSelectsAPhase();
     void enterAndEscapePressNothing();
+    void enterPressesAFocusedButton();
 
     void multiFilterWindowOpensBeside();
     void exitMessagePieces();
@@ -914,12 +915,18 @@ void tst_FrmEclisse::wholeRectangleSelectsAPhase()
 
 void tst_FrmEclisse::enterAndEscapePressNothing()
 {
+    // The window has no default button: Enter in a box or on a phase, and
+    // Escape anywhere, press nothing.
     ModalAnswerer answerer([](QMessageBox *box) { box->reject(); });
     const QStringList places = {"TxtISO", "TxtF", "OptEclParA", "TxtX", "Command2", "CmdEsci"};
     for (const QString &name : places) {
         auto *control = window_->findChild<QWidget *>(name);
         control->setFocus();
+        const bool button = qobject_cast<QPushButton *>(control) != nullptr;
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            if (button && key != Qt::Key_Escape) {
+                continue;
+            }
             QTest::keyClick(control, key);
             QTest::qWait(20);
         }
@@ -931,6 +938,27 @@ void tst_FrmEclisse::enterAndEscapePressNothing()
         QVERIFY2(other == window_.get() || !other->isVisible(), qPrintable(other->objectName()));
     }
     QCOMPARE(Result(), QString("1/388 di secondo"));
+}
+
+void tst_FrmEclisse::enterPressesAFocusedButton()
+{
+    // Enter on a focused command button presses it, as Space does, and as
+    // it does in the multi-filter window: the main window's two buttons.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *command2 = Find<QPushButton>("Command2");
+        command2->setFocus();
+        QTest::keyClick(command2, key);
+        auto *filters = window_->findChild<QDialog *>("FrmFiltri");
+        QVERIFY2(filters != nullptr && filters->isVisible(), "Enter on Command2 did not open the multi-filter window");
+        filters->hide();
+
+        ModalAnswerer answerer([](QMessageBox *box) { box->reject(); });
+        auto *exit = Find<QPushButton>("CmdEsci");
+        exit->setFocus();
+        QTest::keyClick(exit, key);
+        QVERIFY2(answerer.Seen().shown, "Enter on CmdEsci did not show the exit box");
+        QVERIFY(window_->isVisible());
+    }
 }
 
 void tst_FrmEclisse::multiFilterWindowOpensBeside()

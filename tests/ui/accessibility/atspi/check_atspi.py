@@ -108,6 +108,20 @@ def showing(node):
     return node.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
+def on_screen(node):
+    # What Orca asks before it reads an object in flat review.
+    states = node.get_state_set()
+    return states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.VISIBLE)
+
+
+def toggle(node):
+    for i in range(Atspi.Action.get_n_actions(node)):
+        if Atspi.Action.get_action_name(node, i).lower() == "toggle":
+            Atspi.Action.do_action(node, i)
+            return
+    fail(f"{node.get_name()!r} has no toggle action")
+
+
 def press(node):
     for i in range(Atspi.Action.get_n_actions(node)):
         if Atspi.Action.get_action_name(node, i).lower() in ("press", "click"):
@@ -141,11 +155,11 @@ def main():
         fail(f"the main window is a {main_window.get_role_name()!r}, not a frame")
 
     iso = expect_control(main_window, "text", "ISO", "Sensibilità della pellicola", "100")
-    expect_control(main_window, "text", "F/", "Focale / diam. obiettivo", "11")
+    expect_control(main_window, "text", "F/", "Focale diviso diametro dell'obiettivo", "11")
     expect_control(main_window, "text", "Fattore di esposizione in X",
-                   "Inserisci il fattore di espos. del filtro", "100000")
+                   "Inserisci il fattore di esposizione del filtro", "100000")
     expect_control(main_window, "push button", "Esci", "Chiudi l'applicazione")
-    expect_control(main_window, "radio button", "Eclisse < del 90%", "")
+    expect_control(main_window, "radio button", "Eclisse < del 90%", "1 di 2")
     # The result label is read by its name, which is its current text.
     expect_control(main_window, "label", "1/388 di secondo", "Questo è il tempo da impostare sulla fotocamera")
     expect_control(main_window, "label", "5", "Il fattore del filtro in Neutral Density")
@@ -195,7 +209,7 @@ def main():
             fail(f"the new time was not sent as a name change (heard {heard})")
         if not wait_for(lambda: notified):
             fail("no notification came into view after ISO 200")
-        elif notified != ["Tempo di esposizione: 1/776 di secondo"]:
+        elif notified != ["Tempo di esposizione, un settecentosettantaseiesimo di secondo"]:
             fail(f"after ISO 200 the notifications said {notified}")
         notified.clear()
         type_into(iso, "100")
@@ -221,8 +235,8 @@ def main():
     expect_control(filters, "scroll bar", "Scegli il numero dei filtri da utilizzare", "Numero dei filtri, da 2 a 8")
     expect_control(filters, "push button", "Calcola valore dei filtri",
                    "Calcola il fattore di esposizione e il fattore Neutral Density")
-    expect_control(filters, "label", "1000", "Fattore di esposizione = 10^ND")
-    expect_control(filters, "label", "3", "Fattore ND = LOG(X)")
+    expect_control(filters, "label", "1000", "Fattore di esposizione, 10 elevato a ND")
+    expect_control(filters, "label", "3", "Fattore ND, il logaritmo decimale di X")
     expect_whole_run(find(filters, "text", "Secondo filtro"), "Secondo filtro")
 
     compute = find(filters, "push button", "Calcola valore dei filtri")
@@ -231,7 +245,7 @@ def main():
         press(compute)
         if not wait_for(lambda: notified):
             fail("no notification came into view after Calcola valore dei filtri")
-        elif notified != ["Fattore di esposizione: 1000. Fattore ND: 3"]:
+        elif notified != ["Fattore di esposizione, 1000. Fattore ND, 3"]:
             fail(f"after Calcola valore dei filtri the notifications said {notified}")
     shown.deregister("object:state-changed:showing")
 

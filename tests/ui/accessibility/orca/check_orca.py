@@ -14,8 +14,13 @@ writes numbers with a comma); LOGS is the folder that keeps this run's speech
 and logs; LOCPATH holds the generated it_IT.UTF-8 where the system lacks it.
 With --late the program is started first, while the desktop's accessibility
 is off, and Orca after it. OMBRAFOT_ORCA_WAIT sets the limit of each wait in seconds (20).
+The first step that fails ends the run, within that limit of the missing
+speech. OMBRAFOT_ORCA_VOICE=N makes the speech module take as long as a
+voice of N characters a second would (15 is espeak-ng's pace), for
+measuring when a result is heard; the flat reviews are left out then.
 """
 
+import datetime
 import os
 import re
 import shutil
@@ -63,6 +68,33 @@ class Step:
     keys: list
     expect: list  # patterns that must all be heard after the keys
     absent: list = field(default_factory=list)  # patterns that must not be
+    # Patterns that must not reach the synthesizer, after speech-dispatcher's
+    # symbol settings: a symbol read out by name.
+    unsaid: list = field(default_factory=list)
+    # Patterns the synthesizer must be handed: Orca's flat review reads the
+    # window through its "say all", which its debug log does not show as
+    # speech output.
+    synthesized: list = field(default_factory=list)
+    delay: int = 40  # milliseconds between the keys
+    # The utterance whose delay after the keys is measured and printed (a
+    # measure, not a check: with OMBRAFOT_ORCA_VOICE a delay beyond within
+    # is reported as a failure of that measuring run).
+    timed: str = ""
+    within: float = 0.0
+
+
+# A colon or a slash read out by name, in Italian and in English.
+SYMBOLS = [r"\bdue punti\b", r"\bbarra\b", r"\bcolon\b", r"\bslash\b"]
+
+# Orca's flat review of the window, read whole: into flat review, then "say
+# all" (the keypad's plus twice); the keypad's minus leaves it again. The
+# plus also reaches the focused control: only where typing it changes
+# nothing (an option button).
+FLAT_REVIEW = ["KP_Subtract", "KP_Add", "KP_Add"]
+
+# The times, as said.
+T388 = "un trecentottantottesimo di secondo"
+T1553 = "un millecinquecentocinquantatreesimo di secondo"
 
 
 def steps(sep):
@@ -77,70 +109,109 @@ def steps(sep):
         return re.escape(caption) + r"[^.]*?" + number(value)
 
     def only_time(time):
-        # Any other time heard means a result spoken while the user typed.
-        return r"Tempo di esposizione: (?!" + re.escape(time) + ")"
+        # Any other time or error heard means a result spoken while the user
+        # typed.
+        return r"(?:Tempo di esposizione, (?!" + re.escape(time) + r")|Errore)"
 
     # Orca reads the multi-filter window's title and every label in it,
     # about thirty words, before a notification that belongs to the window.
     window_paragraph = r"Utility per calcolare il fattore"
+    iso_wrong = r"Errore, ISO da 10 a 10000"
 
     return [
         # The main window: the fields and the results of typing in them.
-        Step("moving to F/ speaks its label and its whole value 11", ["Tab"],
-             [focused("F/", "11"), r"Focale / diam\. obiettivo"]),
+        Step("moving to F/ speaks its label, its whole value 11 and its description in full", ["Tab"],
+             [focused("F/", "11"), r"Focale diviso diametro dell'obiettivo"], [r"diam\."]),
         Step("moving back to ISO speaks its label and its whole value 100", ["shift+Tab"],
              [focused("ISO", "100")]),
-        Step("typing ISO 400 speaks the new time 1/1553 di secondo once, after the last key", replace("400"),
-             [r"1/1553 di secondo"], [only_time("1/1553 di secondo")]),
-        Step("emptying ISO speaks the error", replace(""), [r"Errore"]),
-        Step("typing ISO 100 again speaks the time 1/388 di secondo", replace("100"), [r"1/388 di secondo"]),
+        Step("typing ISO 400 speaks the new time once, after the last key, with no symbol read out",
+             replace("400"), [r"Tempo di esposizione, " + T1553], [only_time(T1553)], SYMBOLS),
+        Step("typing ISO 400 again speaks the same time again", replace("400"), [r"Tempo di esposizione, " + T1553]),
+        # A slow typist, 700 ms a key, is waited for at the pace of the keys
+        # from the second key on (the first has only the pace before it).
+        Step("a slow typist, 700 ms a key, hears ISO 400's time after the last key",
+             ["BackSpace"] * 3 + typed("400"), [r"Tempo di esposizione, " + T1553], delay=700),
+        Step("typing on at that pace, ISO 100's time is heard once, and nothing between the keys",
+             ["BackSpace"] * 3 + typed("100"), [r"Tempo di esposizione, " + T388],
+             [only_time(T388), r"(?:notifica|notification).*(?:notifica|notification)"], delay=700),
+        Step("emptying ISO speaks the error naming ISO and what it accepts", replace(""), [iso_wrong], [], SYMBOLS),
+        Step("typing another wrong ISO speaks the error again", ["5"], [iso_wrong]),
+        Step("coming back to the wrong ISO says its value is not valid", ["Tab", "shift+Tab"],
+             [r"ISO (?:testo|text)", r"Valore non valido, da 10 a 10000"]),
+        Step("typing ISO 100 again speaks the time", replace("100"), [r"Tempo di esposizione, " + T388]),
         # The phases, chosen with the arrow keys.
-        Step("moving to the phases speaks the selected phase in its group", ["Tab", "Tab"],
-             [r"Sole in eclisse parziale", r"Eclisse < del 90%"]),
-        Step("the next phase speaks its name and the new time 1/194 di secondo", ["Down"],
-             [r"Eclisse > del 90 %", r"1/194 di secondo"]),
-        Step("a total phase speaks its name, its group and the new time 1/499 di secondo", ["Down"],
-             [r"Protuberanze", r"Sole in eclisse totale", r"1/499 di secondo"]),
-        Step("back to the first phase speaks its name and the time 1/388 di secondo", ["Up", "Up"],
-             [r"Eclisse < del 90%", r"1/388 di secondo"]),
+        Step("moving to the phases speaks the selected phase in its group, first of two", ["Tab", "Tab"],
+             [r"Sole in eclisse parziale", r"Eclisse < del 90%", r"\b1 di 2\b"]),
+        # Flat review meets the advice of totality hidden first: Orca then
+        # keeps what it read of it unless the program renews it.
+        Step("flat review of the window in a partial phase reads the advice to use the filter", FLAT_REVIEW,
+             [r"revisione piatta|flat review"], synthesized=[r"DEVI USARE IL FILTRO SOLARE"],
+             unsaid=[r"Fotografare senza filtro"]),
+        Step("the next phase speaks its name and the new time", ["KP_Subtract", "Down"],
+             [r"Eclisse > del 90 %", r"\b2 di 2\b", r"un centonovantaquattresimo di secondo"],
+             timed=r"centonovantaquattresimo", within=2.0),
+        Step("a total phase speaks its name, its group, its place, the advice and the new time", ["Down"],
+             [r"Protuberanze", r"Sole in eclisse totale", r"\b1 di 6\b",
+              r"Fotografare senza filtro\. Tempo di esposizione, un quattrocentonovantanovesimo di secondo"],
+             [], SYMBOLS, timed=r"quattrocentonovantanovesimo", within=2.0),
+        Step("flat review of the window in totality reads the advice that appeared", FLAT_REVIEW,
+             [r"revisione piatta|flat review"], synthesized=[r"Esterno della corona Fotografare senza filtro"]),
+        Step("back to a partial phase speaks the filter advice, the density and the time",
+             ["KP_Subtract", "Up"],
+             [r"Eclisse > del 90 %", r"Devi usare il filtro solare\. ND del filtro, " + number("5") +
+              r"\. Tempo di esposizione, un centonovantaquattresimo di secondo"], [], SYMBOLS,
+             timed=r"Devi usare il filtro solare", within=2.0),
+        Step("back to the first phase speaks its name and the time", ["Up"],
+             [r"Eclisse < del 90%", r"Tempo di esposizione, " + T388], [r"Devi usare"]),
         # The filter's factor and its density.
-        Step("moving to the factor speaks its label and its whole value 100000", ["Tab"],
-             [focused("Fattore di esposizione in X", "100000")]),
-        Step("typing factor 1000 speaks ND 3 and the new time 1/38842 di secondo once", replace("1000"),
-             [result("ND", "3"), r"1/38842 di secondo"], [only_time("1/38842 di secondo")]),
+        Step("moving to the factor speaks its label, its whole value 100000 and its description in full", ["Tab"],
+             [focused("Fattore di esposizione in X", "100000"), r"Inserisci il fattore di esposizione del filtro"]),
+        Step("typing factor 1000 speaks ND 3 and the new time once", replace("1000"),
+             [result("ND", "3"), r"un trentottomilaottocentoquarantaduesimo di secondo"],
+             [only_time("un trentottomilaottocentoquarantaduesimo di secondo")]),
         Step("a factor with decimals speaks its ND 0.49 in the locale's notation", replace("3" + sep + "16"),
-             [result("ND", "0.49"), r"1/12292080 di secondo"]),
-        Step("typing factor 100000 again speaks ND 5 and the time 1/388 di secondo", replace("100000"),
-             [result("ND", "5"), r"1/388 di secondo"]),
+             [result("ND", "0.49"), r"un dodicimilioniduecentonovantaduemilaottantesimo di secondo"]),
+        Step("a factor of 0 speaks the error naming the factor", replace("0"),
+             [r"Errore, fattore di esposizione in X da 1 a 1000000000"]),
+        Step("typing factor 100000 again speaks ND 5 and the time", replace("100000"),
+             [result("ND", "5"), r"Tempo di esposizione, " + T388]),
         # The multi-filter window.
-        Step("the multi-filter button is named without its dots", ["Tab"],
-             [r"Se hai più filtri"], [r"punto", r"\bdots?\b", r"\.\.\.\.\."]),
-        Step("pressing it opens the multi-filter window on the first filter's whole value 100", ["space"],
+        Step("the multi-filter button is named without its dots, and described in full", ["Tab"],
+             [r"Se hai più filtri", r"con 2 o più filtri"], [r"punto", r"\bdots?\b", r"\.\.\.\.\.", r"fatt\."]),
+        Step("Enter on it opens the multi-filter window on the first filter's whole value 100", ["Return"],
              [r"Calcolo della densità con più filtri", focused("Primo filtro", "100")]),
         Step("Enter after a new first filter speaks the factor 2000 and ND 3.3, and nothing else first",
              replace("200") + ["Return"],
-             [result("Fattore di esposizione", "2000"), result("ND", "3.3")], [window_paragraph]),
-        Step("Enter with the first filter empty speaks the error", replace("") + ["Return"], [r"Errore"],
-             [window_paragraph]),
+             [result("Fattore di esposizione", "2000"), result("ND", "3.3")], [window_paragraph], SYMBOLS),
+        Step("Enter with the first filter empty speaks the error naming the filter and what it accepts",
+             replace("") + ["Return"], [r"Errore, primo filtro in X da 1 a 1000000"], [window_paragraph]),
         Step("Enter after the first filter is mended speaks the factor 2000 again", replace("200") + ["Return"],
              [result("Fattore di esposizione", "2000")], [window_paragraph]),
         Step("the scroll bar speaks its purpose, its value 2 and its range 2 to 8", ["Tab"],
              [r"Scegli il numero dei filtri da utilizzare\D*" + number("2"), r"\b2 a 8\b"]),
         Step("one more filter speaks the value 3 and the frame that comes into use", ["Down"],
-             [number("3"), r"Terzo filtro"], [window_paragraph]),
-        Step("one filter less speaks the value 2 and the last frame in use", ["Up"],
-             [number("2"), r"Secondo filtro"], [window_paragraph]),
+             [number("3"), r"Filtri in uso 3, fino al terzo filtro"], [window_paragraph], SYMBOLS),
+        Step("all eight filters speak the frame with the elided article", ["End"],
+             [r"Filtri in uso 8, fino all'ottavo filtro"], [window_paragraph]),
+        Step("back to two filters speaks the value 2 and the last frame in use", ["Home"],
+             [number("2"), r"Filtri in uso 2, fino al secondo filtro"], [window_paragraph]),
         # The transfer: the main window's new factor, ND and time.
         Step("the transfer button speaks its name", ["shift+Tab", "shift+Tab", "shift+Tab"],
              [r"Trasferisci il fattore di esposizione in Ombrafot"]),
-        Step("the transfer speaks the main window's new factor 2000, ND 3.3 and the time 1/19421 di secondo",
+        Step("the transfer speaks the main window's new factor 2000, ND 3.3 and the time",
              ["Return"],
              [r"Win Ombrafot v1\.5", result("Fattore di esposizione in X", "2000"), result("ND", "3.3"),
-              r"1/19421 di secondo"]),
+              r"un diciannovemilaquattrocentoventunesimo di secondo"], [], SYMBOLS,
+             timed=r"diciannovemilaquattrocentoventunesimo", within=2.0),
         # Leaving the program.
         Step("the exit button speaks its name", ["Tab"], [r"\bEsci\b", r"Chiudi l'applicazione"]),
-        Step("pressing it speaks the exit box's question", ["space"], [r"Vuoi VERAMENTE uscire\?"]),
+        Step("Enter on it speaks the exit box's question", ["Return"], [r"Vuoi VERAMENTE uscire\?"]),
     ]
+
+
+def seconds_of_day():
+    now = datetime.datetime.now()
+    return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
 
 
 class Run:
@@ -152,23 +223,50 @@ class Run:
     def check(self, step):
         speech = self.desktop.speech
         mark = speech.mark()
-        orca_mark = len(speech.orca_lines())
         started = time.monotonic()
-        self.desktop.keys(step.keys)
+        sent = seconds_of_day()
+        sent_epoch = time.time()
+        self.desktop.keys(step.keys, step.delay)
+        # The wait for the speech starts once the last key is pressed.
+        typed = time.monotonic() - started
 
         def missing():
             heard = speech.since(mark)
-            return [p for p in step.expect if not re.search(p, heard)]
+            synthesized = speech.synthesized_since(mark)
+            return ([p for p in step.expect if not re.search(p, heard)]
+                    + [p for p in step.synthesized if not re.search(p, synthesized)])
 
         try:
-            wait_until("the step's speech", lambda: not missing(), self.wait_limit)
+            wait_until("the step's speech", lambda: not missing(), self.wait_limit + typed)
         except SessionError:
             pass
         heard = speech.since(mark)
         absent = [m for p in step.absent for m in [re.search(p, heard)] if m]
+        synthesized = speech.synthesized_since(mark)
+        unsaid = [m for p in step.unsaid for m in [re.search(p, synthesized)] if m]
         left = missing()
         took = time.monotonic() - started
-        if not left and not absent:
+        late = ""
+        if step.timed and not left:
+            # When Orca sent the utterance, after the first key.
+            when = next((at for at, text in speech.utterances(mark[0]) if at is not None
+                         and re.search(step.timed, text)), None)
+            if when is not None:
+                print(f"     {step.timed!r} sent to speech {(when - sent) % 86400:.2f} s after the key")
+
+
+            def handed():
+                return next((at for at, text in speech.handed(mark) if re.search(step.timed, text)), None)
+
+            try:
+                at = wait_until("the result handed to the synthesizer", handed, self.wait_limit)
+                heard_after = at - sent_epoch
+                print(f"     {step.timed!r} handed to the synthesizer {heard_after:.2f} s after the key")
+                if os.environ.get("OMBRAFOT_ORCA_VOICE") and heard_after > step.within:
+                    late = f"handed to the synthesizer {heard_after:.2f} s after the key, more than {step.within:g} s"
+            except SessionError:
+                late = f"never handed to the synthesizer within {self.wait_limit:g} s"
+        if not left and not absent and not unsaid and not late:
             print(f"ok   {step.name} ({took:.1f} s)")
             return True
         print(f"FAIL {step.name}")
@@ -176,11 +274,12 @@ class Run:
             print(f"       not heard within {self.wait_limit:g} s: {pattern}")
         for match in absent:
             print(f"       heard, and should not be: {match.group(0)!r}")
+        for match in unsaid:
+            print(f"       the synthesizer was handed, and should not be: {match.group(0)!r}")
+        if late:
+            print(f"       {step.timed!r} {late}")
         print(f"       heard: {heard!r}")
-        orca = speech.orca_lines()[orca_mark:]
-        print("       Orca sent to speech:" + ("" if orca else " nothing"))
-        for line in orca:
-            print("         " + line.split("SPEECH OUTPUT:", 1)[1].strip())
+        print(f"       the synthesizer was handed: {synthesized!r}")
         self.failed.append(step.name)
         return False
 
@@ -193,7 +292,7 @@ def late_steps():
              [focused("F/", "11")]),
         Step("moving back to ISO speaks its label and its whole value 100", ["shift+Tab"],
              [focused("ISO", "100")]),
-        Step("typing ISO 400 speaks the new time 1/1553 di secondo", replace("400"), [r"1/1553 di secondo"]),
+        Step("typing ISO 400 speaks the new time", replace("400"), [r"Tempo di esposizione, " + T1553]),
     ]
 
 
@@ -228,16 +327,34 @@ def inside(program, locale, work, locpath, late):
         else:
             # The program is started as a user starts it with Orca running.
             desktop.start_program([program], {"QT_QPA_PLATFORM": "xcb"})
-            run.check(Step("the start speaks the window's title and ISO with its whole value 100", [],
-                           [r"Win Ombrafot v1\.5", focused("ISO", "100"), r"Sensibilità della pellicola"]))
-            table = steps(settings["sep"])
-        for step in table:
+            table = [Step("the start speaks the window's title and ISO with its whole value 100", [],
+                          [r"Win Ombrafot v1\.5", focused("ISO", "100"), r"Sensibilità della pellicola"])]
+            table += steps(settings["sep"])
+        # The first step that fails ends the run: the steps after it start
+        # from a state they do not expect, and each would only wait out its
+        # limit, so that the test would fail minutes after the fault.
+        if os.environ.get("OMBRAFOT_ORCA_VOICE"):
+            # At a voice's pace a review of the window is some 40 s of
+            # speech: left out when measuring with one.
+            kept = []
+            for step in table:
+                if step.synthesized:
+                    continue
+                if step.keys[:1] == ["KP_Subtract"] and not any(other.synthesized for other in kept[-1:]):
+                    # The review it would leave was left out.
+                    step = Step(**{**step.__dict__, "keys": step.keys[1:]})
+                kept.append(step)
+            table = kept
+        for index, step in enumerate(table):
             if desktop.program_ended():
                 run.failed.append(step.name)
                 print(f"FAIL {step.name}\n       the program ended before it")
+            elif run.check(step):
                 continue
-            run.check(step)
-        if not late and not desktop.program_ended():
+            for left in table[index + 1:]:
+                print(f"not run: {left.name}")
+            break
+        if not run.failed and not late and not desktop.program_ended():
             desktop.keys(["Return"])
             try:
                 wait_until("the program to end after OK in the exit box", desktop.program_ended, wait_limit)

@@ -42,12 +42,21 @@ def normalized(lines):
     return re.sub(r"\s+", " ", " ".join(lines)).strip()
 
 
+# One utterance in Orca's debug file; its text can run over several lines.
+ORCA_UTTERANCE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: "
+                            r"'((?:(?!\n\d\d:\d\d:\d\d\.\d+ - ).)*?)'\s*\[?\{[^{}\n]*\}\]?[ \t]*$", re.M | re.S)
+
+
 class SpeechLog:
-    """What speech-dispatcher's output module was asked to say, one chunk a
-    line, and what Orca itself logged as sent to speech."""
+    """What Orca handed to speech, from Orca's own debug file (one utterance a
+    line, with the time Orca sent it), and what speech-dispatcher's output
+    module was then asked to say, one chunk a line: that is the text the
+    synthesizer gets, after speech-dispatcher's symbol settings."""
 
     def __init__(self, path, orca_debug):
         self.path = path
+        # When each chunk was handed over, one a line (kept with the logs).
+        self.times = os.path.join(os.path.dirname(path), "speech-times.log")
         self.orca_debug = orca_debug
 
     def lines(self):
@@ -57,18 +66,55 @@ class SpeechLog:
         except FileNotFoundError:
             return []
 
-    def mark(self):
-        return len(self.lines())
-
-    def since(self, mark):
-        return normalized(self.lines()[mark:])
-
-    def orca_lines(self):
+    def handed(self, mark=(0, 0, 0)):
+        """(epoch seconds, text) of each chunk the synthesizer was handed
+        since MARK."""
         try:
-            with open(self.orca_debug, encoding="utf-8", errors="replace") as log:
-                return [line.rstrip("\n") for line in log if "SPEECH OUTPUT:" in line]
+            with open(self.times, encoding="utf-8", errors="replace") as times:
+                entries = [line.rstrip("\n").split(" ", 1) for line in times][mark[2]:]
         except FileNotFoundError:
             return []
+        return [(float(entry[0]), entry[1] if len(entry) > 1 else "") for entry in entries]
+
+    def orca_lines(self):
+        """Each utterance Orca sent, as its debug file has it."""
+        try:
+            with open(self.orca_debug, encoding="utf-8", errors="replace") as log:
+                return [match.group(0) for match in ORCA_UTTERANCE.finditer(log.read())]
+        except FileNotFoundError:
+            return []
+
+    def utterances(self, mark=0):
+        """(seconds since midnight, text) of each utterance Orca sent since
+        MARK."""
+        said = []
+        for entry in self.orca_lines()[mark:]:
+            hours, minutes, seconds, text = ORCA_UTTERANCE.match(entry).groups()
+            said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text))
+        return said
+
+    def mark(self):
+        return len(self.orca_lines()), len(self.lines()), len(self.handed())
+
+    def since(self, mark):
+        """What Orca handed to speech since MARK, in a row."""
+        return normalized(text for _, text in self.utterances(mark[0] if isinstance(mark, tuple) else mark))
+
+    def synthesized_since(self, mark):
+        """What the synthesizer was handed since MARK, in a row."""
+        return normalized(self.lines()[mark[1]:])
+
+
+def system_symbol_settings(path="/etc/speech-dispatcher/speechd.conf"):
+    """The system's settings for reading symbols (Debian's: every symbol
+    file, processed by the server), so that the synthesizer is handed what it
+    is handed on a user's desktop: "due punti" for a colon, "barra" for a
+    slash, at Orca's punctuation level."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as conf:
+            return "".join(line for line in conf if re.match(r"\s*Symbols", line))
+    except FileNotFoundError:
+        return ""
 
 
 class Desktop:
@@ -164,11 +210,24 @@ class Desktop:
         with open(os.path.join(config, "speechd.conf"), "w", encoding="utf-8") as conf:
             conf.write(f'LogLevel 3\nLogDir "{self.work}"\nAudioOutputMethod "alsa"\n'
                        'AddModule "textlog" "sd_generic" "textlog.conf"\nDefaultModule textlog\n'
-                       f'DefaultLanguage "{language}"\n')
+                       f'DefaultLanguage "{language}"\n' + system_symbol_settings())
+        # Each chunk is written with the time it was handed over. With
+        # OMBRAFOT_ORCA_VOICE (characters a second, 15 is espeak-ng's
+        # default pace) the module then takes as long as a voice would to
+        # say it, so that later speech waits behind it or interrupts it as
+        # it would a real voice: for measuring what is heard when.
+        rate = os.environ.get("OMBRAFOT_ORCA_VOICE", "")
+        script = os.path.join(self.work, "speak.sh")
+        with open(script, "w", encoding="utf-8") as speak:
+            speak.write(f"printf '%s\\n' \"$1\" >> '{self.speech.path}'\n"
+                        f"printf '%s %s\\n' \"$(date +%s.%N)\" \"$(printf '%s' \"$1\" | tr '\\n' ' ')\""
+                        f" >> '{self.speech.times}'\n")
+            if rate:
+                speak.write(f"sleep \"$(awk -v n=\"${{#1}}\" 'BEGIN {{ print n / {float(rate)} }}')\"\n")
         with open(os.path.join(config, "modules", "textlog.conf"), "w", encoding="utf-8") as conf:
             # The module puts the text, its single quotes escaped, where
             # $DATA stands.
-            conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> {self.speech.path}\"\n"
+            conf.write(f"GenericExecuteSynth \"sh {script} \\'$DATA\\'\"\n"
                        'GenericLanguage "it" "it" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
                        'AddVoice "it" "MALE1" "it"\nAddVoice "en" "MALE1" "en"\n'
                        f'DefaultVoice "{language}"\n')
@@ -218,13 +277,14 @@ class Desktop:
     def program_ended(self):
         return self.program.poll() is not None
 
-    def keys(self, keys):
+    def keys(self, keys, delay=40):
+        """Presses KEYS, DELAY milliseconds apart: by default a fast typist's
+        pace."""
         if not keys:
             return
         if self.program is not None:
             self.running(self.program, "the program")
-        # A pause between keys, as a fast typist leaves.
-        subprocess.run(["xdotool", "key", "--delay", "40"] + list(keys), env=self.env, check=True,
+        subprocess.run(["xdotool", "key", "--delay", str(delay)] + list(keys), env=self.env, check=True,
                        capture_output=True)
 
     def stop(self):
