@@ -441,6 +441,10 @@ void tst_AccessibleLineEdit::theWordAndTheSentenceAtTheEndAreAnswered()
 {
     QProcess asker;
     asker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // On the platform this test runs on, whichever way it was chosen.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    asker.setProcessEnvironment(environment);
     asker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--at-the-end")});
     QVERIFY2(asker.waitForStarted(), qPrintable(asker.errorString()));
     const bool answered = asker.waitForFinished(20000);
@@ -452,11 +456,14 @@ void tst_AccessibleLineEdit::theWordAndTheSentenceAtTheEndAreAnswered()
     QVERIFY2(answered, qPrintable(QStringLiteral("no answer within 20 s to %1").arg(lines.value(lines.size() - 1))));
     QCOMPARE(asker.exitCode(), 0);
     QCOMPARE(lines.size(), 3 * 2 * 3);
+    const QString oursMark = QStringLiteral(": ours ");
+    const QString qtsMark = QStringLiteral(" | Qt's at the last character ");
     for (const QString &line : lines) {
-        const qsizetype ours = line.indexOf(QStringLiteral(": ours "));
-        const qsizetype qts = line.indexOf(QStringLiteral(" | Qt's at the last character "));
+        const qsizetype ours = line.indexOf(oursMark);
+        const qsizetype qts = line.indexOf(qtsMark);
         QVERIFY2(ours > 0 && qts > ours, qPrintable(line));
-        QVERIFY2(line.mid(ours + 7, qts - ours - 7) == line.mid(qts + 31), qPrintable(line));
+        const qsizetype answer = ours + oursMark.size();
+        QVERIFY2(line.mid(answer, qts - answer) == line.mid(qts + qtsMark.size()), qPrintable(line));
     }
 }
 
