@@ -458,7 +458,8 @@ void tst_AccessibleLineEdit::theWordAndTheSentenceAtTheEndAreAnswered()
     QCOMPARE(lines.size(), 3 * 2 * 3);
     const QString oursMark = QStringLiteral(": ours ");
     const QString qtsMark = QStringLiteral(" | Qt's at the last character ");
-    for (const QString &line : lines) {
+    for (QString line : lines) {
+        line = line.trimmed();  // Windows ends the child's lines with CR LF
         const qsizetype ours = line.indexOf(oursMark);
         const qsizetype qts = line.indexOf(qtsMark);
         QVERIFY2(ours > 0 && qts > ours, qPrintable(line));
@@ -576,8 +577,10 @@ void tst_AccessibleLineEdit::theAttributesAreOneRunOverTheWholeText()
     QAccessibleTextInterface *ourText = boxes_->OurInterface()->textInterface();
     QAccessibleTextInterface *qtText = boxes_->QtInterface()->textInterface();
     const int length = static_cast<int>(state.text.size());
-    const QString font =
-        QStringLiteral("font-family:\"MS Sans Serif\";font-size:10pt;font-weight:normal;font-style:normal");
+    // The family the boxes were given (the program's own face on Windows),
+    // at 9.75 points.
+    const QString font = QStringLiteral("font-family:\"%1\";font-size:10pt;font-weight:normal;font-style:normal")
+                             .arg(ombrafot::DefaultFont(9.75).families().value(0));
     QStringList differences;
     for (int offset : Offsets(state.text)) {
         const bool inside = offset == -2 || (offset >= 0 && offset <= length);
