@@ -90,14 +90,16 @@ void *AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t)
     return QAccessibleWidget::interface_cast(t);
 }
 
+// As Qt's own interface: the first selection from its start to its end,
+// -1 to -1 when there is none.
 void AccessibleLineEdit::selection(int selectionIndex, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !LineEdit()->hasSelectedText()) {
+    if (selectionIndex != 0) {
         return;
     }
     *startOffset = LineEdit()->selectionStart();
-    *endOffset = LineEdit()->selectionEnd();
+    *endOffset = *startOffset + static_cast<int>(LineEdit()->selectedText().size());
 }
 
 int AccessibleLineEdit::selectionCount() const { return LineEdit()->hasSelectedText() ? 1 : 0; }
@@ -160,8 +162,23 @@ QString AccessibleLineEdit::textAtOffset(int offset, QAccessible::TextBoundaryTy
         *startOffset = *endOffset = -1;
         return QString();
     }
-    return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, boundaryType, startOffset,
-                                                  endOffset);
+    if (offset == -2) {
+        offset = cursorPosition();
+    }
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Qt 6.4's search for the word or the sentence at the end of the text
+    // (the offset of the text's length, or -1, which stands for it) never
+    // returns: its boundary finder has no next boundary there and the search
+    // goes on for good, and the program hangs. The caret is there after
+    // typing. The word or sentence that ends there is the one at the last
+    // character, which is also what the AT-SPI bridge answers there.
+    const int count = characterCount();
+    if ((boundaryType == QAccessible::WordBoundary || boundaryType == QAccessible::SentenceBoundary) && count > 0 &&
+        (offset == count || offset == -1)) {
+        offset = count - 1;
+    }
+#endif
+    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 int AccessibleLineEdit::characterCount() const { return static_cast<int>(LineEdit()->text().size()); }
