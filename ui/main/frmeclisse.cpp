@@ -96,7 +96,10 @@ FrmEclisse::FrmEclisse(QWidget *parent) : QWidget(parent), ui(std::make_unique<U
                      ui->OptBaily,   ui->OptRing,    ui->OptCoronaInterna, ui->OptCoronaEsterna};
 
     PutLabelsBeneath(this);
-    PutLabelsBeneath(ui->FrameFiltro);
+    // Not in the filter frame: its controls are in the form in the order
+    // they are read, which is also the order a screen reader walks them,
+    // and its caption, the only label that touches another control, comes
+    // first and so lies beneath them.
     PutLabelsBeneath(ui->Frame6);
     // Covered, it is not shown either, so that a screen reader does not
     // read it as shown; nothing on screen changes.
