@@ -48,80 +48,11 @@ key="$({
 } | sha256sum | cut -c1-12)"
 upstream="${qt_version%%+*}"
 name="qt-${upstream}-mingw-${key}"
-prefix="${cache}/${name}"
 
 if [ "${1:-}" = "--key" ]; then
     echo "$name"
     exit 0
 fi
 
-finished() { [ -f "${prefix}/lib/cmake/Qt6/Qt6Config.cmake" ] && [ -f "${prefix}/.complete" ]; }
-
-if finished; then
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-exec 9>"${cache}/${name}.lock"
-if ! flock -n 9; then
-    echo "windows-qt.sh: another run is building ${name}; waiting for it" >&2
-    flock 9
-fi
-if finished; then
-    echo "$prefix"
-    exit 0
-fi
-
-# Holding the lock, any build folder of this key is left from a run that was
-# killed.
-rm -rf "${cache}/${name}.build."*
-work="$(mktemp -d "${cache}/${name}.build.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-echo "windows-qt.sh: building Qt ${qt_version} for Windows in ${work} (${jobs} jobs)" >&2
-start=$SECONDS
-
-# The source, with Debian's patches applied.
-(
-    cd "$work"
-    apt-get source --only-source "qt6-base=${qt_version}" >source.log 2>&1 || {
-        cat source.log >&2
-        exit 1
-    }
-)
-source_dir="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
-[ -n "$source_dir" ] || { echo "windows-qt.sh: apt-get source left no qt6-base folder" >&2; exit 1; }
-
-# The prefix is the final folder, so the installed CMake packages and
-# QLibraryInfo name it; the files go through a staging folder (DESTDIR) and are
-# moved there at the end.
-mkdir -p "${work}/build"
-(
-    cd "${work}/build"
-    "${source_dir}/configure" -prefix "$prefix" "${configure_options[@]}" \
-        -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"${work}/configure.log" 2>&1 || {
-        tail -n 60 "${work}/configure.log" >&2
-        exit 1
-    }
-    echo "windows-qt.sh: configured in $((SECONDS - start)) s" >&2
-    cmake --build . --parallel "$jobs" >"${work}/build.log" 2>&1 || {
-        tail -n 60 "${work}/build.log" >&2
-        exit 1
-    }
-    DESTDIR="${work}/stage" cmake --install . >"${work}/install.log" 2>&1 || {
-        tail -n 60 "${work}/install.log" >&2
-        exit 1
-    }
-)
-# Qt's licences travel with its DLLs: the ZIP takes them from here.
-licences="${work}/stage${prefix}/licenses/qtbase"
-mkdir -p "$licences"
-find "$source_dir" -maxdepth 1 -type f -name 'LICENSE*' -exec cp {} "$licences/" \;
-[ -d "${source_dir}/LICENSES" ] && cp -r "${source_dir}/LICENSES/." "$licences/"
-cp "${source_dir}/debian/copyright" "${licences}/debian-copyright"
-touch "${work}/stage${prefix}/.complete"
-rm -rf "$prefix"
-mv "${work}/stage${prefix}" "$prefix"
-echo "windows-qt.sh: Qt for Windows built in $((SECONDS - start)) s: ${prefix}" >&2
-echo "$prefix"
+. "${root}/scripts/qt-cache.sh"
+build_cached_qt windows-qt.sh Windows "$qt_version" "$cache" "$name" "$jobs" "$toolchain" "${configure_options[@]}"
