@@ -20,7 +20,7 @@ namespace {
 
 const QString kSansFamily = QStringLiteral("MS Sans Serif");
 const QString kSerifFamily = QStringLiteral("Book Antiqua");
-const QStringList kStandInFamilies = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+const QStringList kStandInFamilies = {QString::fromUtf8(build::kSansStandInFamily), QStringLiteral("Arial")};
 
 // What MS Sans Serif is drawn with: the family name, the bitmap face on Linux
 // or the compiled-in pixel faces on Windows, or the scalable stand-in.
@@ -105,7 +105,7 @@ void InstallFonts()
 {
     Sans();
     QFont::insertSubstitutions(kSansFamily, kStandInFamilies);
-    QFont::insertSubstitutions(kSerifFamily, {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
+    QFont::insertSubstitutions(kSerifFamily, {QString::fromUtf8(build::kSerifStandInFamily), QStringLiteral("P052"),
                                               QStringLiteral("Palatino Linotype")});
 }
 
