@@ -54,11 +54,13 @@ bool ScreensAtLayoutScale()
     });
 }
 
-// Registers every face compiled in under :/fonts (Windows builds) and says
-// whether both pixel faces are among them.
+// Registers every face the program has compiled in (Windows and web builds)
+// and says whether both pixel faces are among them. They lie under a prefix
+// of the program's own: Qt for WebAssembly keeps its own fonts under
+// :/fonts, and registers them itself.
 bool InstallCompiledInFaces()
 {
-    const QDir folder(QStringLiteral(":/fonts"));
+    const QDir folder(QStringLiteral(":/ombrafot/fonts"));
     QStringList families;
     for (const QString &file : folder.entryList(QDir::Files, QDir::Name)) {
         const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
