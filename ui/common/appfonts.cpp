@@ -20,7 +20,7 @@ namespace {
 
 const QString kSansFamily = QStringLiteral("MS Sans Serif");
 const QString kSerifFamily = QStringLiteral("Book Antiqua");
-const QStringList kStandInFamilies = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+const QStringList kStandInFamilies = {QString::fromUtf8(build::kSansStandInFamily), QStringLiteral("Arial")};
 
 // What MS Sans Serif is drawn with: the family name, the bitmap face on Linux
 // or the compiled-in pixel faces on Windows, or the scalable stand-in.
@@ -54,11 +54,13 @@ bool ScreensAtLayoutScale()
     });
 }
 
-// Registers every face compiled in under :/fonts (Windows builds) and says
-// whether both pixel faces are among them.
+// Registers every face the program has compiled in (Windows and web builds)
+// and says whether both pixel faces are among them. They lie under a prefix
+// of the program's own: Qt for WebAssembly keeps its own fonts under
+// :/fonts, and registers them itself.
 bool InstallCompiledInFaces()
 {
-    const QDir folder(QStringLiteral(":/fonts"));
+    const QDir folder(QStringLiteral(":/ombrafot/fonts"));
     QStringList families;
     for (const QString &file : folder.entryList(QDir::Files, QDir::Name)) {
         const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
@@ -105,7 +107,7 @@ void InstallFonts()
 {
     Sans();
     QFont::insertSubstitutions(kSansFamily, kStandInFamilies);
-    QFont::insertSubstitutions(kSerifFamily, {QStringLiteral("TeX Gyre Pagella"), QStringLiteral("P052"),
+    QFont::insertSubstitutions(kSerifFamily, {QString::fromUtf8(build::kSerifStandInFamily), QStringLiteral("P052"),
                                               QStringLiteral("Palatino Linotype")});
 }
 
