@@ -136,7 +136,11 @@ def steps(sep):
              [only_time(T388), r"(?:notifica|notification).*(?:notifica|notification)"], delay=700),
         Step("emptying ISO speaks the error naming ISO and what it accepts", replace(""), [iso_wrong], [], SYMBOLS),
         Step("typing another wrong ISO speaks the error again", ["5"], [iso_wrong]),
-        Step("coming back to the wrong ISO says its value is not valid", ["Tab", "shift+Tab"],
+        # Away and back in two steps: with both keys at once, a busy Orca can
+        # take the return for a change of selection in the box it still
+        # thinks has the focus, and read no focus at all.
+        Step("leaving the wrong ISO for F/ speaks F/", ["Tab"], [focused("F/", "11")]),
+        Step("coming back to the wrong ISO says its value is not valid", ["shift+Tab"],
              [r"ISO (?:testo|text)", r"Valore non valido, da 10 a 10000"]),
         Step("typing ISO 100 again speaks the time", replace("100"), [r"Tempo di esposizione, " + T388]),
         # The phases, chosen with the arrow keys.
