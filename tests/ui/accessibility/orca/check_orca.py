@@ -91,6 +91,10 @@ SYMBOLS = [r"\bdue punti\b", r"\bbarra\b", r"\bcolon\b", r"\bslash\b"]
 # plus also reaches the focused control: only where typing it changes
 # nothing (an option button).
 FLAT_REVIEW = ["KP_Subtract", "KP_Add", "KP_Add"]
+# The review's last line, the time as the window shows it: a review step
+# waits for it, so that the review's own reading (which reads the caption's
+# symbols out) is over before the next step listens for symbols.
+REVIEW_END = r"\b%s di secondo"
 
 # The times, as said.
 T388 = "un trecentottantottesimo di secondo"
@@ -149,7 +153,7 @@ def steps(sep):
         # Flat review meets the advice of totality hidden first: Orca then
         # keeps what it read of it unless the program renews it.
         Step("flat review of the window in a partial phase reads the advice to use the filter", FLAT_REVIEW,
-             [r"revisione piatta|flat review"], synthesized=[r"DEVI USARE IL FILTRO SOLARE"],
+             [r"revisione piatta|flat review"], synthesized=[r"DEVI USARE IL FILTRO SOLARE", REVIEW_END % "388"],
              unsaid=[r"Fotografare senza filtro"]),
         Step("the next phase speaks its name and the new time", ["KP_Subtract", "Down"],
              [r"Eclisse > del 90 %", r"\b2 di 2\b", r"un centonovantaquattresimo di secondo"],
@@ -159,7 +163,8 @@ def steps(sep):
               r"Fotografare senza filtro\. Tempo di esposizione, un quattrocentonovantanovesimo di secondo"],
              [], SYMBOLS, timed=r"quattrocentonovantanovesimo", within=2.0),
         Step("flat review of the window in totality reads the advice that appeared", FLAT_REVIEW,
-             [r"revisione piatta|flat review"], synthesized=[r"Esterno della corona Fotografare senza filtro"]),
+             [r"revisione piatta|flat review"],
+             synthesized=[r"Esterno della corona Fotografare senza filtro", REVIEW_END % "499"]),
         Step("back to a partial phase speaks the filter advice, the density and the time",
              ["KP_Subtract", "Up"],
              [r"Eclisse > del 90 %", r"Devi usare il filtro solare\. ND del filtro, " + number("5") +
