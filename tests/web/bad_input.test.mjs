@@ -10,21 +10,16 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { Program, kSiteDir } from './lib/program.mjs';
 import { crop, difference, readPicture, writePicture } from './lib/screen.mjs';
-import { serveSite } from './lib/site.mjs';
 import { waitFor } from './lib/wait.mjs';
+import { closeServed, openServed } from './lib/served.mjs';
 
 let site;
 let program;
 before(async () => {
-    site = await serveSite(kSiteDir);
-    program = await Program.open(site, { lang: 'it-IT' });
+    ({ site, program } = await openServed({ lang: 'it-IT' }));
 });
-after(async () => {
-    await program?.close();
-    await site?.close();
-});
+after(() => closeServed({ site, program }));
 
 const kDefaults = { TxtISO: '100', TxtF: '11', TxtX: '100000' };
 

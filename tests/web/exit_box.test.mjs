@@ -6,21 +6,16 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { Program, kSiteDir } from './lib/program.mjs';
 import { findWords } from './lib/screen.mjs';
 import { waitFor } from './lib/wait.mjs';
-import { serveSite } from './lib/site.mjs';
+import { closeServed, openServed } from './lib/served.mjs';
 
 let site;
 let program;
 before(async () => {
-    site = await serveSite(kSiteDir);
-    program = await Program.open(site, { lang: 'it-IT' });
+    ({ site, program } = await openServed({ lang: 'it-IT' }));
 });
-after(async () => {
-    await program?.close();
-    await site?.close();
-});
+after(() => closeServed({ site, program }));
 
 // The part of the page where the exit box opens, over the main window
 // (tesseract misses the small faces' words in a whole page).

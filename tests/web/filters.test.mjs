@@ -7,19 +7,15 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { Program, kSiteDir, kWindows } from './lib/program.mjs';
-import { serveSite } from './lib/site.mjs';
+import { kWindows } from './lib/program.mjs';
+import { closeServed, openServed } from './lib/served.mjs';
 
 let site;
 let program;
 before(async () => {
-    site = await serveSite(kSiteDir);
-    program = await Program.open(site, { lang: 'it-IT' });
+    ({ site, program } = await openServed({ lang: 'it-IT' }));
 });
-after(async () => {
-    await program?.close();
-    await site?.close();
-});
+after(() => closeServed({ site, program }));
 
 // Where the desktop puts the multi-filter window's client area on the screen.
 const kFiltersPlace = kWindows.FrmFiltri.place;

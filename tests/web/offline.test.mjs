@@ -9,20 +9,18 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { Program, kSiteDir } from './lib/program.mjs';
+import { kSiteDir } from './lib/program.mjs';
 import { kLoadLimit, waitFor } from './lib/wait.mjs';
-import { serveSite } from './lib/site.mjs';
+import { closeServed, openServed } from './lib/served.mjs';
 
 let site;
 let program;
 let nextVersion;
 before(async () => {
-    site = await serveSite(kSiteDir);
-    program = await Program.open(site, { lang: 'it-IT' });
+    ({ site, program } = await openServed({ lang: 'it-IT' }));
 });
 after(async () => {
-    await program?.close();
-    await site?.close();
+    await closeServed({ site, program });
     if (nextVersion) await rm(nextVersion, { recursive: true, force: true });
 });
 
