@@ -81,6 +81,9 @@ class Step:
     # is reported as a failure of that measuring run).
     timed: str = ""
     within: float = 0.0
+    # The speech is looked for from Orca's start on, not from the keys: for
+    # what Orca says by itself as it starts.
+    since_start: bool = False
 
 
 # A colon or a slash read out by name, in Italian and in English.
@@ -231,7 +234,7 @@ class Run:
 
     def check(self, step):
         speech = self.desktop.speech
-        mark = speech.mark()
+        mark = (0, 0, 0) if step.since_start else speech.mark()
         started = time.monotonic()
         sent = seconds_of_day()
         sent_epoch = time.time()
@@ -297,6 +300,16 @@ def late_steps():
     """With Orca started after the program: the program must be reached all
     the same, from the first key on."""
     return [
+        # Orca's start ends with a reading of the active window and of its
+        # focused control, after the greeting; a user presses the first key
+        # after hearing it, and so does the test. A key that reaches Orca
+        # while its focus is still the window makes Orca 43 take the
+        # control the key focused as its focus silently (the default
+        # script's presentKeyboardEvent), and that control's focus event is
+        # then not spoken: "F/" went unsaid after the first Tab, though the
+        # program had told the focus.
+        Step("Orca, started after the program, reads its window's title and ISO with its whole value 100",
+             [], [r"Win Ombrafot v1\.5", focused("ISO", "100"), r"Sensibilità della pellicola"], since_start=True),
         Step("after Orca starts, moving to F/ speaks its label and its whole value 11", ["Tab"],
              [focused("F/", "11")]),
         Step("moving back to ISO speaks its label and its whole value 100", ["shift+Tab"],
