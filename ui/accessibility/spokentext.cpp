@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "spokentext.h"
 
-#include <QRegularExpression>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 
@@ -130,17 +130,41 @@ QString FractionWords(qint64 denominator)
     return words + QStringLiteral("esimo");
 }
 
+namespace {
+
+// The denominator of a time shown as "1/N di secondo", or 0 for any other text.
+// Read by hand rather than with a regular expression: this runs as the main
+// window opens, and in a web page the browser compiles the regular
+// expression engine, one of the largest functions the program has, the first
+// time it runs, before the window's first frame.
+qint64 FractionDenominator(const QString &shown)
+{
+    const QLatin1String head("1/");
+    const QLatin1String tail(" di secondo");
+    if (!shown.startsWith(head) || !shown.endsWith(tail)) {
+        return 0;
+    }
+    const QStringView digits = QStringView(shown).sliced(head.size(), shown.size() - head.size() - tail.size());
+    if (digits.isEmpty()) {
+        return 0;
+    }
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9') {
+            return 0;
+        }
+    }
+    bool ok = false;
+    const qint64 denominator = digits.toLongLong(&ok);
+    return ok ? denominator : 0;
+}
+
+}  // namespace
+
 QString SpokenResult(const QString &shown)
 {
-    static const QRegularExpression fraction(QStringLiteral("^1/(\\d+) di secondo$"));
-    const QRegularExpressionMatch match = fraction.match(shown);
-    if (match.hasMatch()) {
-        bool ok = false;
-        const qint64 denominator = match.captured(1).toLongLong(&ok);
-        if (ok && denominator >= 2) {
-            return QStringLiteral("un ") + FractionWords(denominator) + QStringLiteral(" di secondo");
-        }
-        return shown;
+    const qint64 denominator = FractionDenominator(shown);
+    if (denominator >= 2) {
+        return QStringLiteral("un ") + FractionWords(denominator) + QStringLiteral(" di secondo");
     }
     if (shown == QStringLiteral("1 secondi")) {
         return QStringLiteral("1 secondo");

@@ -128,6 +128,8 @@ private slots:
     void theWaitFollowsTheUsersRhythm();
     void spokenResults_data();
     void spokenResults();
+    void otherTextsAreSpokenAsShown_data();
+    void otherTextsAreSpokenAsShown();
     void cardinalWords_data();
     void cardinalWords();
     void theWrongBoxIsNamed_data();
@@ -736,6 +738,27 @@ void tst_Accessibility::spokenResults()
     QFETCH(QString, spoken);
     QCOMPARE(ombrafot::SpokenResult(shown), spoken);
     QVERIFY(!spoken.contains(u'/') && !spoken.contains(u':'));
+}
+
+void tst_Accessibility::otherTextsAreSpokenAsShown_data()
+{
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::addRow("a fraction without its denominator stays as shown") << "1/ di secondo";
+    QTest::addRow("a denominator with a letter in it stays as shown") << "1/38a di secondo";
+    QTest::addRow("a denominator with a sign stays as shown") << "1/+38 di secondo";
+    QTest::addRow("a denominator with a space before it stays as shown") << "1/ 38 di secondo";
+    QTest::addRow("a numerator other than 1 stays as shown") << "21/4 di secondo";
+    QTest::addRow("a fraction with more after it stays as shown") << "1/4 di secondo.";
+    QTest::addRow("a denominator too large to read stays as shown") << "1/99999999999999999999 di secondo";
+    QTest::addRow("a denominator of 1 stays as shown") << "1/1 di secondo";
+    // clang-format on
+}
+
+void tst_Accessibility::otherTextsAreSpokenAsShown()
+{
+    QFETCH(QString, shown);
+    QCOMPARE(ombrafot::SpokenResult(shown), shown);
 }
 
 void tst_Accessibility::cardinalWords_data()
