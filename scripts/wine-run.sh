@@ -51,13 +51,21 @@ export WINEPATH
 
 say() { echo "wine-run.sh: $*" >&2; }
 
+# Debian's Wine has no preloader: its loader, linked at 0x7d000000, starts
+# its heap where the kernel's randomisation puts it, anywhere in the next
+# GiB, sometimes over 0x7ffe0000, where Wine must map the shared user data.
+# The program then ends at once ("failed to map the shared user data:
+# c0000018", status 1), about once in 10000 runs. Without the randomisation
+# the heap follows the loader (0x7d005000).
+norandom=(setarch "$(uname -m)" --addr-no-randomize)
+
 # The lock is taken on descriptor 8, which nothing started here may keep: a
 # wineserver or a service holding it would hold the lock for good.
 mkdir -p "$wine_dir"
 exec 8>"${WINEPREFIX}.lock"
 flock 8
 if [ ! -f "${WINEPREFIX}/.ombrafot-ready" ]; then
-    if ! wineboot --init </dev/null >"${WINEPREFIX}.wineboot.log" 2>&1 8>&-; then
+    if ! "${norandom[@]}" wineboot --init </dev/null >"${WINEPREFIX}.wineboot.log" 2>&1 8>&-; then
         say "wineboot --init failed in ${WINEPREFIX}:"
         cat "${WINEPREFIX}.wineboot.log" >&2
         exit 1
@@ -68,7 +76,7 @@ if [ ! -f "${WINEPREFIX}/.ombrafot-ready" ]; then
 fi
 # Status 0: a new server was started, 2: one runs already.
 if wineserver --persistent </dev/null >/dev/null 2>&1 8>&-; then
-    if ! wine cmd /c exit </dev/null >"${WINEPREFIX}.services.log" 2>&1 8>&-; then
+    if ! "${norandom[@]}" wine cmd /c exit </dev/null >"${WINEPREFIX}.services.log" 2>&1 8>&-; then
         say "Wine's services did not start in ${WINEPREFIX}:"
         cat "${WINEPREFIX}.services.log" >&2
         exit 1
@@ -83,7 +91,7 @@ done
 
 start="$(date +%s.%N)"
 status=0
-wine "$@" || status=$?
+"${norandom[@]}" wine "$@" || status=$?
 if [ "$status" -ne 0 ]; then
     seconds="$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')"
     case "$status" in

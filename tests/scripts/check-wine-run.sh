@@ -3,8 +3,9 @@
 # scripts/wine-run.sh as CTest meets it, in a Wine folder of the test's own:
 # programs started together on a prefix not yet made all run, and each
 # one's output closes when it ends (CTest waits for that), again after the
-# prefix's wineserver was stopped; a program that fails passes its status
-# back and says so; one that Wine cannot load shows Wine's own message.
+# prefix's wineserver was stopped; a program's heap stays clear of the
+# address Wine needs for itself; a program that fails passes its status back
+# and says so; one that Wine cannot load shows Wine's own message.
 #   check-wine-run.sh SOURCE_DIR QT_PREFIX QT_TEST_PROGRAM
 set -uo pipefail
 
@@ -84,8 +85,45 @@ for run in fifth sixth; do
 done
 check_runs "after the wineserver stopped" fifth sixth
 
+# Wine maps the shared user data at 0x7ffe0000 as a program starts, and
+# fails if the program's heap is already there; the kernel may start the heap
+# anywhere in the GiB above Debian's Wine loader (0x7d000000) unless the run
+# leaves the address space unrandomised. Three programs, their heaps seen
+# while they run.
+for sample in 1 2 3; do
+    env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c "ping -n 3 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
+    wrapper_pid=$!
+    heap=""
+    for _ in $(seq 100); do
+        for pid in $(pgrep -P "$wrapper_pid"); do
+            # Not the tools the wrapper runs first: Wine's loader only.
+            [ "$(basename "$(readlink "/proc/${pid}/exe")")" = wine64 ] || continue
+            heap="$(sed -n 's/^\([0-9a-f]*\)-\([0-9a-f]*\) .*\[heap\]$/\1 \2/p' "/proc/${pid}/maps" 2>/dev/null)"
+        done
+        [ -n "$heap" ] && break
+        sleep 0.1
+    done
+    for _ in $(seq 600); do
+        kill -0 "$wrapper_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$wrapper_pid" 2>/dev/null; then
+        fail "cmd /c ping -n 3 did not end within 60 s"
+        kill "$wrapper_pid"
+    fi
+    wait "$wrapper_pid"
+    if [ -z "$heap" ]; then
+        fail "no heap seen in the program the wrapper started"
+        continue
+    fi
+    read -r heap_start heap_end <<<"$heap"
+    if [ $((16#${heap_end})) -gt $((16#7ffe0000)) ]; then
+        fail "a program's heap ran from 0x${heap_start} to 0x${heap_end}: a randomised heap, which can cover 0x7ffe0000"
+    fi
+done
+
 # A program that fails: its status comes back, with a line that says so.
-env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c exit 3 >"${scratch}/exit.out" 2>"${scratch}/exit.err"
+timeout 120 env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c exit 3 >"${scratch}/exit.out" 2>"${scratch}/exit.err"
 status=$?
 [ "$status" = 3 ] || fail "cmd /c exit 3 ended with status ${status}"
 grep -q '^wine-run\.sh: cmd ended with status 3 after [0-9.]* s in ' "${scratch}/exit.err" ||
@@ -95,7 +133,7 @@ grep -q '^wine-run\.sh: cmd ended with status 3 after [0-9.]* s in ' "${scratch}
 # looks) fails at once; Wine says why, which it keeps to itself under
 # WINEDEBUG=-all.
 mkdir "${scratch}/no-qt"
-env -u LC_ALL LANG=C.UTF-8 "$wrapper" "${scratch}/no-qt" "$wine_dir" "$qt_program" \
+timeout 120 env -u LC_ALL LANG=C.UTF-8 "$wrapper" "${scratch}/no-qt" "$wine_dir" "$qt_program" \
     >"${scratch}/load.out" 2>"${scratch}/load.err"
 status=$?
 [ "$status" != 0 ] || fail "$(basename "$qt_program") without its Qt ended with status 0"
