@@ -55,7 +55,7 @@ say() { echo "wine-run.sh: $*" >&2; }
 # its heap where the kernel's randomisation puts it, anywhere in the next
 # GiB, sometimes over 0x7ffe0000, where Wine must map the shared user data.
 # The program then ends at once ("failed to map the shared user data:
-# c0000018", status 1), about once in 10000 runs. Without the randomisation
+# c0000018", status 1), once in 18000 runs here. Without the randomisation
 # the heap follows the loader (0x7d005000).
 norandom=(setarch "$(uname -m)" --addr-no-randomize)
 
