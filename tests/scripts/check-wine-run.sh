@@ -91,7 +91,8 @@ check_runs "after the wineserver stopped" fifth sixth
 # leaves the address space unrandomised. Three programs, their heaps seen
 # while they run.
 for sample in 1 2 3; do
-    env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c "ping -n 3 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
+    env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c "ping -n 3 127.0.0.1 >nul" \
+        </dev/null >/dev/null 2>&1 &
     wrapper_pid=$!
     heap=""
     for _ in $(seq 100); do
@@ -123,7 +124,8 @@ for sample in 1 2 3; do
 done
 
 # A program that fails: its status comes back, with a line that says so.
-timeout 120 env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c exit 3 >"${scratch}/exit.out" 2>"${scratch}/exit.err"
+timeout 120 env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c exit 3 \
+    >"${scratch}/exit.out" 2>"${scratch}/exit.err"
 status=$?
 [ "$status" = 3 ] || fail "cmd /c exit 3 ended with status ${status}"
 grep -q '^wine-run\.sh: cmd ended with status 3 after [0-9.]* s in ' "${scratch}/exit.err" ||
