@@ -58,6 +58,15 @@ say() { echo "wine-run.sh: $*" >&2; }
 # c0000018", status 1), once in 18000 runs here. Without the randomisation
 # the heap follows the loader (0x7d005000).
 norandom=(setarch "$(uname -m)" --addr-no-randomize)
+# A container may refuse the personality change (Docker's default seccomp
+# profile allows only a few personalities): Wine then runs as before, with
+# the rare failure it can have, rather than not at all.
+# Said once, as the prefix is made.
+randomised=""
+if ! "${norandom[@]}" true 2>/dev/null; then
+    randomised="this system refuses to turn off address randomisation (setarch); Wine runs with it"
+    norandom=()
+fi
 
 # The lock is taken on descriptor 8, which nothing started here may keep: a
 # wineserver or a service holding it would hold the lock for good.
@@ -65,6 +74,9 @@ mkdir -p "$wine_dir"
 exec 8>"${WINEPREFIX}.lock"
 flock 8
 if [ ! -f "${WINEPREFIX}/.ombrafot-ready" ]; then
+    if [ -n "$randomised" ]; then
+        say "$randomised"
+    fi
     if ! "${norandom[@]}" wineboot --init </dev/null >"${WINEPREFIX}.wineboot.log" 2>&1 8>&-; then
         say "wineboot --init failed in ${WINEPREFIX}:"
         cat "${WINEPREFIX}.wineboot.log" >&2

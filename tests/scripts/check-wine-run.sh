@@ -63,7 +63,9 @@ check_runs() {
             fail "${what}: ${run} ended, but its output is still open 10 s later (held by a process it left)"
         fi
         status="$(cat "${scratch}/${run}.status")"
-        output="$(tr -d '\r' <"${scratch}/${run}.out")"
+        # The wrapper's one line, as it makes the prefix, where the system
+        # keeps the address space randomised.
+        output="$(tr -d '\r' <"${scratch}/${run}.out" | grep -v '^wine-run.sh: this system refuses to turn off address randomisation')"
         if [ "$status" != 0 ] || [ "$output" != "${run}" ]; then
             fail "${what}: ${run} ended with status ${status}, printing '${output}'"
         fi
@@ -89,8 +91,15 @@ check_runs "after the wineserver stopped" fifth sixth
 # fails if the program's heap is already there; the kernel may start the heap
 # anywhere in the GiB above Debian's Wine loader (0x7d000000) unless the run
 # leaves the address space unrandomised. Three programs, their heaps seen
-# while they run.
-for sample in 1 2 3; do
+# while they run. Where the system refuses the personality change (a
+# container's seccomp profile) the wrapper runs Wine randomised, and this
+# check cannot hold; it is left out with the reason.
+heap_samples="1 2 3"
+if ! setarch "$(uname -m)" --addr-no-randomize true 2>/dev/null; then
+    echo "left out: this system refuses to turn off address randomisation, so the heap check cannot hold"
+    heap_samples=""
+fi
+for sample in $heap_samples; do
     env -u LC_ALL LANG=C.UTF-8 "$wrapper" "$qt" "$wine_dir" cmd /c "ping -n 3 127.0.0.1 >nul" \
         </dev/null >/dev/null 2>&1 &
     wrapper_pid=$!
