@@ -7,11 +7,7 @@
 // pixel as the golden picture has it.
 
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { crop, difference, readPicture, writePicture } from './lib/screen.mjs';
-import { waitFor } from './lib/wait.mjs';
 import { closeServed, openServed } from './lib/served.mjs';
 
 let site;
@@ -64,20 +60,11 @@ for (const [what, box, text, time] of kCases) {
 // with OMBRAFOT_WEB_WRITE_GOLDEN=1 and checked by eye ("Errore!!!", bold,
 // italic, underlined, in the highlight colour). A face the page lacks
 // would be drawn from the toolkit's fallback font instead.
-const kErrorGolden = path.join(path.dirname(fileURLToPath(import.meta.url)), 'golden', 'error.png');
-
 test('"Errore!!!" is drawn in its own face, as the golden picture has it', async () => {
     await program.retype('TxtF', '');
     await program.waitForText('LblErrore', 'Errore!!!');
     const rect = program.rect('LblErrore');
-    if (process.env.OMBRAFOT_WEB_WRITE_GOLDEN) {
-        writePicture(kErrorGolden, crop(await program.shot(), rect));
-    }
-    const golden = readPicture(kErrorGolden);
-    await waitFor(program.page, '"Errore!!!" as in golden/error.png', async () => {
-        const differs = difference(crop(await program.shot(), rect), golden);
-        return { ok: differs.count === 0, seen: `${differs.count} pixels differ, the first at ${differs.first}` };
-    });
+    await program.waitForGolden('error.png', rect, '"Errore!!!"');
     await program.retype('TxtF', kDefaults.TxtF);
     await program.waitForText('LblErrore', '');
 });

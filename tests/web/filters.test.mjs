@@ -6,13 +6,9 @@
 // ND 1 make 2000 X, ND 3,3, and 1/19421 di secondo).
 
 import assert from 'node:assert/strict';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { kWindows } from './lib/program.mjs';
-import { crop, difference, readPicture, writePicture } from './lib/screen.mjs';
 import { closeServed, openServed } from './lib/served.mjs';
-import { waitFor } from './lib/wait.mjs';
 
 let site;
 let program;
@@ -69,21 +65,12 @@ test('"Calcola valore dei filtri" computes anew after a change, and only then', 
 // with OMBRAFOT_WEB_WRITE_GOLDEN=1 and checked by eye (bold, italic,
 // underlined, in the highlight colour). A face the page lacks would be drawn
 // from the toolkit's fallback font instead.
-const kErrorGolden = path.join(path.dirname(fileURLToPath(import.meta.url)), 'golden', 'error-filters.png');
-
 test('a filter left empty shows "Errore!!!" in its own face, as the golden picture has it', async () => {
     await program.retype('TxtFi_0', '', 'FrmFiltri');
     await program.press('CmdCalcolaFiltro', { windowName: 'FrmFiltri' });
     await program.waitForText('LblErrore', 'Errore!!!', { windowName: 'FrmFiltri' });
     const rect = program.rect('LblErrore', 'FrmFiltri');
-    if (process.env.OMBRAFOT_WEB_WRITE_GOLDEN) {
-        writePicture(kErrorGolden, crop(await program.shot(), rect));
-    }
-    const golden = readPicture(kErrorGolden);
-    await waitFor(program.page, '"Errore!!!" as in golden/error-filters.png', async () => {
-        const differs = difference(crop(await program.shot(), rect), golden);
-        return { ok: differs.count === 0, seen: `${differs.count} pixels differ, the first at ${differs.first}` };
-    });
+    await program.waitForGolden('error-filters.png', rect, '"Errore!!!"');
     await program.retype('TxtFi_0', '200', 'FrmFiltri');
     await program.press('CmdCalcolaFiltro', { windowName: 'FrmFiltri' });
     await program.waitForText('LblErrore', '', { windowName: 'FrmFiltri' });

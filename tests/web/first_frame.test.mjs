@@ -7,10 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { Program, findClientArea, kSiteDir, kWindows } from './lib/program.mjs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { crop, difference, isPlain, readPicture, writePicture } from './lib/screen.mjs';
-import { waitFor } from './lib/wait.mjs';
+import { isPlain } from './lib/screen.mjs';
 import { serveSite } from './lib/site.mjs';
 
 let site;
@@ -65,18 +62,9 @@ test('the window is not shown full screen: the page shows around it', async () =
 // and checked by eye (its texts: ISO 100, F/ 11, 100000, ND 5, 1/388 di
 // secondo). The text cursor blinks in the ISO box: the frame is taken again
 // until one matches.
-const kGolden = path.join(path.dirname(fileURLToPath(import.meta.url)), 'golden', 'first-frame.png');
-
 test('the first frame shows the start state, as the golden picture has it', async () => {
     const place = program.windows.FrmEclisse;
-    if (process.env.OMBRAFOT_WEB_WRITE_GOLDEN) {
-        writePicture(kGolden, crop(await program.shot(), place));
-    }
-    const golden = readPicture(kGolden);
-    await waitFor(program.page, 'the start state as in golden/first-frame.png', async () => {
-        const differs = difference(crop(await program.shot(), place), golden);
-        return { ok: differs.count === 0, seen: `${differs.count} pixels differ, the first at ${differs.first}` };
-    });
+    await program.waitForGolden('first-frame.png', place, 'the start state');
 });
 
 test('the first frame reads as the start state', async () => {

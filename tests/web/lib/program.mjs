@@ -4,12 +4,15 @@
 // tapped and typed into where the forms place them, and their texts read
 // off the screenshot.
 
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './browser.mjs';
 import { centre, forms } from './form.mjs';
-import { isPlain, pixel, readText, screenshot } from './screen.mjs';
+import { crop, difference, isPlain, pixel, readPicture, readText, screenshot, writePicture } from './screen.mjs';
 import { kLoadLimit, kStepLimit, keepScreenshot, waitFor } from './wait.mjs';
 
 export const kSiteDir = process.env.OMBRAFOT_WEB_SITE_DIR;
+const kGoldenDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'golden');
 
 // The client area of a window of the form's size: a rectangle whose four
 // corners have one colour, the window's background, that the pixels just
@@ -349,6 +352,22 @@ export class Program {
     // Whether the control's rectangle (or part: a rectangle inside it, from
     // its corner) shows one colour only, the window's bare background: the
     // control is hidden, or was never drawn there.
+    // A region of the page against golden/<file>, pixel for pixel (a run with
+    // OMBRAFOT_WEB_WRITE_GOLDEN=1 writes the file instead, to be checked by
+    // eye). The region is taken again until it matches: a text cursor may be
+    // blinking in it.
+    async waitForGolden(file, region, what) {
+        const golden = path.join(kGoldenDir, file);
+        if (process.env.OMBRAFOT_WEB_WRITE_GOLDEN) {
+            writePicture(golden, crop(await this.shot(), region));
+        }
+        const expected = readPicture(golden);
+        await waitFor(this.page, `${what} as in golden/${file}`, async () => {
+            const differs = difference(crop(await this.shot(), region), expected);
+            return { ok: differs.count === 0, seen: `${differs.count} pixels differ, the first at ${differs.first}` };
+        });
+    }
+
     async isBlank(name, { windowName = 'FrmEclisse', part } = {}) {
         const rect = this.rect(name, windowName);
         const region = part ? { x: rect.x + part.x, y: rect.y + part.y, width: part.width, height: part.height } : rect;
