@@ -14,11 +14,7 @@ source_dir="$1"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # A copy of the scripts, so that the build folder they name is the
 # scratch folder's and never the real one.
@@ -96,8 +92,4 @@ status="$(run OMBRAFOT_JOBS=4 sanitize.sh)"
 [ "$(grep -Ec '^ctest .*--parallel 4$' "$calls")" = 2 ] ||
     fail "sanitize.sh with OMBRAFOT_JOBS=4: not both test runs limited:$(printf '\n  %s' "$(cat "$calls")")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "${failures} check(s) failed" >&2
-    exit 1
-fi
-echo "every job limit reached cmake and ctest"
+finish "every job limit reached cmake and ctest"

@@ -15,11 +15,7 @@ source_dir="$1"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 real_cmake="$(command -v cmake)"
 real_ctest="$(command -v ctest)"
@@ -100,8 +96,4 @@ the tests' former option off|build.sh -DOMBRAFOT_BUILD_TESTS=OFF
 a build under the sanitizers|build.sh -DOMBRAFOT_SANITIZE=ON
 CASES
 
-if [ "$failures" -ne 0 ]; then
-    echo "${failures} check(s) failed" >&2
-    exit 1
-fi
-echo "test.sh registers the same tests whatever configured the folder before; run.sh the program alone"
+finish "test.sh registers the same tests whatever configured the folder before; run.sh the program alone"

@@ -24,11 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 calls="${scratch}/calls"
 build="${scratch}/build"
@@ -173,8 +169,4 @@ wait "$listener" 2>/dev/null
 run "DISPLAY=${tcp_display}"
 [ "$code" = 1 ] && [ ! -s "$calls" ] || fail "a remote X display whose server has gone: run.sh ended with ${code}"
 
-if [ "$failures" -ne 0 ]; then
-    echo "${failures} check(s) failed" >&2
-    exit 1
-fi
-echo "run.sh stops without a display and starts the program with its arguments"
+finish "run.sh stops without a display and starts the program with its arguments"

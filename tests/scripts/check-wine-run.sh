@@ -21,11 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # Starts the wrapper as CTest does, its output through a pipe, and leaves
 # RUN.status when the wrapper ends and RUN.closed when its output closes.
@@ -153,8 +149,4 @@ grep -q 'err:module:import_dll Library Qt6Core\.dll .* not found' "${scratch}/lo
 grep -q "^wine-run\.sh: $(basename "$qt_program") ended with status ${status} after " "${scratch}/load.err" ||
     fail "without its Qt, the run does not say how it ended: $(cat "${scratch}/load.err")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "${failures} check(s) failed" >&2
-    exit 1
-fi
-echo "wine-run.sh: a new prefix shared, a stopped server replaced, failures explained"
+finish "wine-run.sh: a new prefix shared, a stopped server replaced, failures explained"
