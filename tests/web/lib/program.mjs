@@ -107,6 +107,18 @@ export class Program {
         }));
     }
 
+    // A rectangle of the page where the screenshot holds it (see view()).
+    async onScreen(rect) {
+        if (!this.touch) return rect;
+        const view = await this.view();
+        return {
+            x: Math.round((rect.x - view.left) * view.k),
+            y: Math.round((rect.y - view.top) * view.k),
+            width: Math.round(rect.width * view.k),
+            height: Math.round(rect.height * view.k),
+        };
+    }
+
     // Where a point of the page is touched: the browser takes touch and
     // mouse points in the page's own CSS pixels, from its scroll offset,
     // whatever scale the phone shows it at.
@@ -177,14 +189,7 @@ export class Program {
     async readTitle(windowName) {
         const place = this.windows[windowName];
         const shot = await this.shot();
-        const bar = { x: place.x, y: place.y - 24, width: place.width, height: 24 };
-        if (this.touch) {
-            const view = await this.view();
-            bar.x = Math.round((bar.x - view.left) * view.k);
-            bar.y = Math.round((bar.y - view.top) * view.k);
-            bar.width = Math.round(bar.width * view.k);
-            bar.height = Math.round(bar.height * view.k);
-        }
+        const bar = await this.onScreen({ x: place.x, y: place.y - 24, width: place.width, height: 24 });
         const readings = [];
         for (const invert of [false, true]) {
             for (const factor of [2, 3, 4]) readings.push(normalise(await readText(shot, bar, { factor, invert })));
@@ -284,27 +289,19 @@ export class Program {
         const picture = shot ?? (await this.shot());
         // A box's frame is two pixels wide; a label's text may reach its edge.
         const margin = kWindows[windowName].controls[name].isBox ? 2 : 1;
-        const inner = {
+        // On a phone the window is shown scaled: its texts are read where
+        // the scale puts them, from the device's own pixels.
+        const inner = await this.onScreen({
             x: rect.x + margin,
             y: rect.y + margin,
             width: rect.width - 2 * margin,
             height: rect.height - 2 * margin,
-        };
+        });
+        const factors = this.touch ? [2, 3, 4] : [3, 4, 5, 6];
         // tesseract misreads a letter of the small faces at one scale or
         // another, rarely the same way at several: the reading most of them
         // agree on stands (the first of them on a tie).
         const readings = [];
-        // On a phone the window is shown scaled: its texts are read where
-        // the scale puts them, from the device's own pixels.
-        let factors = [3, 4, 5, 6];
-        if (this.touch) {
-            const view = await this.view();
-            inner.x = Math.round((inner.x - view.left) * view.k);
-            inner.y = Math.round((inner.y - view.top) * view.k);
-            inner.width = Math.round(inner.width * view.k);
-            inner.height = Math.round(inner.height * view.k);
-            factors = [2, 3, 4];
-        }
         // A label with no text, or hidden: nothing to read (tesseract would
         // make letters of the frame's edge).
         if (isPlain(picture, inner)) return '';
