@@ -14,8 +14,8 @@
 # completely, so an interrupted run leaves nothing that looks finished; a lock
 # makes a second run wait for the first instead of building alongside it.
 # OMBRAFOT_JOBS sets the build's parallel jobs (default: every core).
-# OMBRAFOT_WEB_QT_OPTIONS adds configure options (for measuring variants
-# such as -optimize-size); they are part of the key.
+# OMBRAFOT_WEB_QT_OPTIONS adds configure options (for measuring variants);
+# they are part of the key.
 #
 # Qt's build reads the Emscripten it uses from the folder that EMSDK names: a
 # .emscripten file there names EMSCRIPTEN_ROOT relative to it, and emcc is
@@ -37,7 +37,9 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:${NODE_PATH}}"
 # little) on the wasm platform, statically. No threads: they would need the
 # page served cross-origin isolated, which a plain static host does not do.
 # No asyncify: it makes the .wasm about 44 % larger, and the program needs no
-# nested event loop.
+# nested event loop. Optimized for size: the download is 9 % smaller, and the
+# window's first frame comes sooner, since the browser compiles each function
+# as it is first called (docs/performance.md).
 read -r -a extra_options <<<"${OMBRAFOT_WEB_QT_OPTIONS:-}"
 configure_options=(
     -platform wasm-emscripten -qt-host-path /usr
@@ -46,6 +48,7 @@ configure_options=(
     -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-freetype -qt-harfbuzz -qt-doubleconversion
     -no-feature-network -no-feature-sql -no-feature-printsupport -no-feature-concurrent
     -no-feature-xml
+    -optimize-size
     "${extra_options[@]}"
 )
 

@@ -77,8 +77,16 @@ werror=OFF
 if [ -n "${CI:-}" ]; then
     werror=ON
 fi
+# CMake keeps the toolchain of a folder's first configure: a folder made
+# with another Qt (its options or version changed) is configured anew.
+qt_toolchain="${qt}/lib/cmake/Qt6/qt.toolchain.cmake"
+configured_toolchain="$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "${build}/CMakeCache.txt" 2>/dev/null || true)"
+if [ -n "$configured_toolchain" ] && [ "$configured_toolchain" != "$qt_toolchain" ]; then
+    say "${build} was configured with ${configured_toolchain%/lib/cmake/*}: configuring it anew"
+    rm -rf "${build}/CMakeCache.txt" "${build}/CMakeFiles"
+fi
 cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="${qt}/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DGTest_DIR="$gtest" \
     -DCMAKE_BUILD_TYPE=Release \
