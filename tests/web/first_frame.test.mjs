@@ -6,22 +6,18 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { Program, findClientArea, kSiteDir, kWindows } from './lib/program.mjs';
+import { findClientArea, kWindows } from './lib/program.mjs';
 import { isPlain } from './lib/screen.mjs';
-import { serveSite } from './lib/site.mjs';
+import { closeServed, openServed } from './lib/served.mjs';
 
 let site;
 let program;
 let shot;
 before(async () => {
-    site = await serveSite(kSiteDir);
-    program = await Program.open(site, { lang: 'it-IT' });
+    ({ site, program } = await openServed({ lang: 'it-IT' }));
     shot = await program.shot();
 });
-after(async () => {
-    await program?.close();
-    await site?.close();
-});
+after(() => closeServed({ site, program }));
 
 test('the main window is on the page whole, at its own size, with its title', async () => {
     const place = program.windows.FrmEclisse;

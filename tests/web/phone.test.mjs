@@ -6,20 +6,16 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { Program, kSiteDir, kWindows } from './lib/program.mjs';
+import { kWindows } from './lib/program.mjs';
 import { kLoadLimit } from './lib/wait.mjs';
-import { serveSite } from './lib/site.mjs';
+import { closeServed, openServed } from './lib/served.mjs';
 
 let site;
 let program;
 before(async () => {
-    site = await serveSite(kSiteDir);
-    program = await Program.open(site, { lang: 'it-IT', phone: true, wait: false });
+    ({ site, program } = await openServed({ lang: 'it-IT', phone: true, wait: false }));
 });
-after(async () => {
-    await program?.close();
-    await site?.close();
-});
+after(() => closeServed({ site, program }));
 
 test('the main window shows whole on the phone, every control inside the visible page', async () => {
     await program.waitForWindow('FrmEclisse', { limit: kLoadLimit });

@@ -346,9 +346,6 @@ export class Program {
         return out;
     }
 
-    // Whether the control's rectangle (or part: a rectangle inside it, from
-    // its corner) shows one colour only, the window's bare background: the
-    // control is hidden, or was never drawn there.
     // A region of the page against golden/<file>, pixel for pixel (a run with
     // OMBRAFOT_WEB_WRITE_GOLDEN=1 writes the file instead, to be checked by
     // eye). The region is taken again until it matches: a text cursor may be
@@ -365,6 +362,9 @@ export class Program {
         });
     }
 
+    // Whether the control's rectangle (or part: a rectangle inside it, from
+    // its corner) shows one colour only, the window's bare background: the
+    // control is hidden, or was never drawn there.
     async isBlank(name, { windowName = 'FrmEclisse', part } = {}) {
         const rect = this.rect(name, windowName);
         const region = part ? { x: rect.x + part.x, y: rect.y + part.y, width: part.width, height: part.height } : rect;
