@@ -17,6 +17,17 @@ before(async () => {
 });
 after(() => closeServed({ site, program }));
 
+test('the page sees a phone: a 390×844 screen, three device pixels to the CSS pixel, touch', async () => {
+    // Without it every other test here would pass on a desktop's page too.
+    const device = await program.page.evaluate(() => ({
+        width: screen.width,
+        height: screen.height,
+        ratio: devicePixelRatio,
+        touch: navigator.maxTouchPoints > 0 && matchMedia('(pointer: coarse)').matches,
+    }));
+    assert.deepEqual(device, { width: 390, height: 844, ratio: 3, touch: true });
+});
+
 test('the main window shows whole on the phone, every control inside the visible page', async () => {
     await program.waitForWindow('FrmEclisse', { limit: kLoadLimit });
     const view = await program.page.evaluate(() => ({
